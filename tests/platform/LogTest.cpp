@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+using namespace platform;
+
+TEST(Log, CapturesNestAndFormatValuesLikeTheGame) {
+    LogCapture outer;
+    {
+        LogCapture inner;
+        Log::Info("StartWave currentWave=", 0, " ratio=", 0.75f, " on=", true);
+        EXPECT_TRUE(inner.Has("StartWave currentWave=0 ratio=0.75 on=True"));
+    }
+    Log::Warning("after");
+    ASSERT_EQ(outer.Lines().size(), 2u);
+    EXPECT_EQ(outer.Lines()[1].level, LogLevel::Warning);
+}
+
+TEST(Random, RangesHonourTheirBoundsAndTheSeed) {
+    Random::Seed(42);
+    float a = Random::Range(5.0f, -5.0f);
+    Random::Seed(42);
+    EXPECT_EQ(a, Random::Range(-5.0f, 5.0f)) << "bounds in either order draw the same";
+    for (int i = 0; i < 2000; ++i) {
+        float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+        int n = Random::Range(0, 3);
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, 3) << "the upper bound of an int range is exclusive";
+    }
+    EXPECT_EQ(Random::Range(4, 4), 4);
+}
