@@ -2,7 +2,7 @@
 // Software mixer: a fixed set of voices, each playing one clip, summed into interleaved stereo float
 // at the output rate (clips of other rates and pitches are resampled by linear interpolation).
 //
-// Threads: every method may be called from any thread; one mutex guards the voices and each call
+// Threads: every method but Advance may be called from any thread; one mutex guards the voices and each call
 // holds it only briefly (Mix for one block). With a real device its audio thread calls Mix while the
 // game thread starts and steers voices; without one the game thread calls Advance once a frame
 // instead, which mixes into a scratch buffer so that voices end and wrap exactly as they would on a
@@ -70,7 +70,8 @@ public:
 
     // Overwrites out[0 .. 2*frames) with interleaved stereo, each sample clamped to [-1, 1].
     void Mix(float* out, int frames);
-    // Headless: mixes `seconds` of output (fractions of a frame carry over to the next call).
+    // Headless, game thread only: mixes `seconds` of output (fractions of a frame carry over to the
+    // next call).
     void Advance(float seconds);
     // Largest absolute sample of the last Mix or Advance: lets tests and the headless game see
     // whether anything sounds.
