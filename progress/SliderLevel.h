@@ -1,0 +1,12 @@
+#pragma once
+// A picture-puzzle level as set in a scene; textures are asset names. Plain values, no behaviour.
+#include <string>
+
+struct SliderLevel {
+    std::string pictureTexture;
+    std::string planeTexture;
+    std::string containerTexture;
+    std::string title;
+    std::string credit;
+    std::string note;
+};

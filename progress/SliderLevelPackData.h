@@ -1,0 +1,16 @@
+#pragma once
+// One level of a picture-puzzle pack; textures are asset names. A plain serialisable record.
+#include <cstdint>
+#include <string>
+
+struct SliderLevelPackData {
+    std::string pictureTexture;
+    std::string thumbnailTexture;
+    std::string planeTexture;
+    std::string containerTexture;
+    std::string title;
+    std::string credit;
+    std::string note;
+    int32_t levelNumber = 0;
+    std::string link;
+};
