@@ -1,0 +1,26 @@
+#pragma once
+// A designer field naming an object template; resolved by name on first use and cached.
+#include <string>
+
+namespace platform {
+
+class Template;
+
+class TemplateRef {
+public:
+    TemplateRef() = default;
+    explicit TemplateRef(std::string n) : name(std::move(n)) {}
+    TemplateRef(const Template* t);
+
+    const std::string& Name() const { return name; }
+    // Null (after one log line) when no template has this name; null without a log when unset.
+    const Template* Get() const;
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsSet() const { return !name.empty() || cached; }
+
+private:
+    std::string name;
+    mutable const Template* cached = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace platform {
+
+Vec3 Transform::position() const {
+    if (!parentTf) return localPos;
+    return parentTf->TransformPoint(localPos);
+}
+
+void Transform::SetPosition(Vec3 p) { localPos = parentTf ? parentTf->InverseTransformPoint(p) : p; }
+
+Quat Transform::rotation() const { return parentTf ? parentTf->rotation() * localRot : localRot; }
+
+void Transform::SetRotation(Quat q) { localRot = parentTf ? parentTf->rotation().Inverse() * q : q; }
+
+Vec3 Transform::lossyScale() const { return parentTf ? Vec3::Scale(parentTf->lossyScale(), localScl) : localScl; }
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = localRot * Vec3::Scale(localScl, local) + localPos;
+    return parentTf ? parentTf->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parentTf ? parentTf->InverseTransformPoint(world) : world;
+    p = localRot.Inverse() * (p - localPos);
+    auto inv = [](float s) { return std::fabs(s) > 1e-12f ? 1.0f / s : 0.0f; };
+    return Vec3::Scale(p, {inv(localScl.x), inv(localScl.y), inv(localScl.z)});
+}
+
+Transform* Transform::parent() const { return parentTf; }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parentTf) return;
+    assert((!newParent || !newParent->IsChildOf(*this)) && "SetParent would make a transform its own ancestor");
+    if (newParent && newParent->IsChildOf(*this)) return;
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    bool wasActive = object->activeInHierarchy();
+    if (parentTf) {
+        auto& sib = parentTf->children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parentTf = newParent;
+    if (newParent) newParent->children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parentTf ? parentTf->lossyScale() : Vec3::One();
+        auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+        localScl = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    Engine::Current().HierarchyChanged(*object, wasActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children) {
+            if (c->object->name == part && !c->object->IsDestroyed()) {
+                next = c;
+                break;
+            }
+        }
+        cur = next;
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parentTf)
+        if (t == &other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parentTf) return 0;
+    auto it = std::find(parentTf->children.begin(), parentTf->children.end(), this);
+    return static_cast<int>(it - parentTf->children.begin());
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parentTf) t = t->parentTf;
+    return const_cast<Transform*>(t);
+}
+
+} // namespace platform
