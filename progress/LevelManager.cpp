@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
@@ -44,7 +45,7 @@ int32_t ClampCoins(int64_t coins) {
 
 } // namespace
 
-LevelManager* LevelManager::mInstance = nullptr;
+platform::Ref<LevelManager> LevelManager::mInstance;
 std::string LevelManager::cardSetName;
 std::string LevelManager::boardName;
 std::string LevelManager::prefix = "level-";
@@ -163,3 +164,7 @@ void LevelManager::SetBackgroundTextureIndex(const std::string& cardSetName, int
     currentBackgroundTextureIndex = index;
     Preferences::SetInt(cardSetName + "backgroundTextureIndex", index);
 }
+
+void LevelManager::Reflect(platform::TypeBuilder<LevelManager>&) {}
+
+void LevelManager::Awake() { mInstance = this; }

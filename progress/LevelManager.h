@@ -8,11 +8,17 @@
 #include <cstdint>
 #include <string>
 
-class LevelManager {
+#include "platform/Component.h"
+
+// Placed in a scene, the component only records itself as the current instance on creation.
+class LevelManager : public platform::Component {
+    NR_COMPONENT(LevelManager, platform::Component)
 public:
+    void Awake() override;
+
     static constexpr int kLevelCount = 27;
 
-    static LevelManager* mInstance;       // the component created last (set once it is a component)
+    static platform::Ref<LevelManager> mInstance; // the component created last; null once it is gone
     static std::string cardSetName;       // selected card set; prefixes the background key ("" when unset)
     static std::string boardName;         // scene a chosen card set leads to
     static std::string prefix;            // "level-", the prefix of level names

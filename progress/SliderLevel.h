@@ -2,7 +2,11 @@
 // A picture-puzzle level as set in a scene; textures are asset names. Plain values, no behaviour.
 #include <string>
 
-struct SliderLevel {
+#include "platform/Component.h"
+
+class SliderLevel : public platform::Component {
+    NR_COMPONENT(SliderLevel, platform::Component)
+public:
     std::string pictureTexture;
     std::string planeTexture;
     std::string containerTexture;

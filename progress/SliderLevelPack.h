@@ -2,9 +2,11 @@
 // A pack of picture-puzzle levels as set in a scene.
 #include <vector>
 
+#include "platform/Component.h"
 #include "progress/SliderLevelPackData.h"
 
-class SliderLevelPack {
+class SliderLevelPack : public platform::Component {
+    NR_COMPONENT(SliderLevelPack, platform::Component)
 public:
     std::vector<SliderLevelPackData> levels;
 

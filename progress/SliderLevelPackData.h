@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+template <class T> class RecordBuilder;
+}
+
 struct SliderLevelPackData {
     std::string pictureTexture;
     std::string thumbnailTexture;
@@ -13,4 +17,6 @@ struct SliderLevelPackData {
     std::string note;
     int32_t levelNumber = 0;
     std::string link;
+
+    static void Reflect(platform::RecordBuilder<SliderLevelPackData>& b);
 };

@@ -309,7 +309,7 @@ TEST_F(LevelManagerTest, ProgressSurvivesARestartOfTheGame) {
 }
 
 TEST(LevelManagerFields, StartWithTheirInitialValues) {
-    EXPECT_EQ(LevelManager::mInstance, nullptr);
+    EXPECT_FALSE(LevelManager::mInstance);
     EXPECT_EQ(LevelManager::prefix, "level-");
     EXPECT_EQ(LevelManager::levelNo, -1);
     EXPECT_FALSE(LevelManager::shouldDoRandomAlgorithm);

@@ -1,0 +1,13 @@
+#include "progress/ProgressComponents.h"
+
+#include "platform/ComponentRegistry.h"
+#include "progress/LevelManager.h"
+#include "progress/SliderLevel.h"
+#include "progress/SliderLevelPack.h"
+
+void RegisterProgressComponents() {
+    using platform::ComponentRegistry;
+    ComponentRegistry::Register<LevelManager>();
+    ComponentRegistry::Register<SliderLevel>();
+    ComponentRegistry::Register<SliderLevelPack>();
+}
