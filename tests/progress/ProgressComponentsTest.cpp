@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
 #include "progress/LevelManager.h"
