@@ -123,3 +123,14 @@ TEST(MusicSynth, PanMovesTheVoice) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NoteParser, SharpIsANoteNotAComment) {
+    auto r = NoteParser::Parse("tempo 120\ninst l sine\npat a F#4 C#5+F#5 . # a comment with C4\ntrack l a\n", "t.notes");
+    ASSERT_TRUE(r.song) << r.error;
+    ASSERT_EQ(r.song->patterns[0].steps, 3);
+    EXPECT_EQ(r.song->patterns[0].notes[1].midi, (std::vector<int>{73, 78}));
+}
+
+} // namespace

@@ -8,11 +8,12 @@
 namespace tools {
 
 std::vector<std::string> TextScan::Words(std::string_view line) {
-    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        // A comment starts at a word beginning with '#', so sharps such as "F#4" stay notes.
+        if (i < line.size() && line[i] == '#') break;
         std::size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
         if (i > start) words.emplace_back(line.substr(start, i - start));

@@ -9,7 +9,7 @@ namespace tools {
 
 class TextScan {
 public:
-    // Splits on blanks; a '#' starts a comment to the end of the line.
+    // Splits on blanks; a word that starts with '#' begins a comment to the end of the line.
     static std::vector<std::string> Words(std::string_view line);
     // Whole-word float / int; nullopt for anything else (trailing junk, empty, inf, nan).
     static std::optional<float> Float(std::string_view word);
