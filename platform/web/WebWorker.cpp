@@ -163,13 +163,14 @@ void WebWorker::Start(std::shared_ptr<WebTransfer> transfer) {
 void WebWorker::Complete(Active* a, CURLcode result) {
     long code = 0;
     curl_easy_getinfo(a->easy, CURLINFO_RESPONSE_CODE, &code);
-    const char* type = nullptr;
+    const char* type = nullptr; // owned by the handle: copied before Release
     curl_easy_getinfo(a->easy, CURLINFO_CONTENT_TYPE, &type);
+    std::string contentType = type ? type : "";
     const bool oversized = a->oversized || result == CURLE_FILESIZE_EXCEEDED;
     const std::string curlError = a->errorBuffer[0] ? std::string(a->errorBuffer) : curl_easy_strerror(result);
 
     std::shared_ptr<WebTransfer> t = Release(a);
-    if (type) t->contentType = type;
+    t->contentType = std::move(contentType);
     std::string failure;
     if (oversized) {
         failure = Str("reply larger than ", t->maxBytes, " bytes");
