@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <fstream>
 #include <thread>
 
@@ -13,6 +14,14 @@
 namespace platform {
 namespace {
 Engine* gCurrent = nullptr;
+
+// The double clock, unless someone set the float one directly (tests, a scene reset).
+double SyncedClock(double clock, float published) {
+    return static_cast<float>(clock) == published ? clock : static_cast<double>(published);
+}
+
+// Waits end within a hair of their due time: float clocks cannot hit every sum exactly.
+bool Due(float now, float until) { return now >= until - 1e-5f * std::max(1.0f, std::fabs(until)); }
 int gBuilding = 0; // > 0 while objects are built from data or copied: no lifecycle calls yet
 
 struct BuildScope {
@@ -291,11 +300,15 @@ void Engine::CompactFrameLists() {
 void Engine::Step(float realDeltaSeconds) {
     inFrame = true;
     if (realDeltaSeconds < 0) realDeltaSeconds = 0;
-    Time::realtimeSinceStartup += realDeltaSeconds;
+    // Clocks add up in double so that fifty frames of 0.02 s make exactly one second.
+    realClock = SyncedClock(realClock, Time::realtimeSinceStartup) + realDeltaSeconds;
+    Time::realtimeSinceStartup = static_cast<float>(realClock);
     Time::unscaledDeltaTime = std::min(realDeltaSeconds, Time::maximumDeltaTime);
     Time::deltaTime = Time::unscaledDeltaTime * std::max(0.0f, Time::timeScale);
-    Time::time += Time::deltaTime;
-    Time::timeSinceLevelLoad += Time::deltaTime;
+    gameClock = SyncedClock(gameClock, Time::time) + Time::deltaTime;
+    Time::time = static_cast<float>(gameClock);
+    levelClock = SyncedClock(levelClock, Time::timeSinceLevelLoad) + Time::deltaTime;
+    Time::timeSinceLevelLoad = static_cast<float>(levelClock);
     ++Time::frameCount;
 
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeginFrame();
@@ -336,7 +349,7 @@ void Engine::Run(int frames, float dt) {
 void Engine::RunFixedSteps() {
     fixedAccumulator += Time::deltaTime;
     float saved = Time::deltaTime;
-    while (fixedAccumulator >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
+    while (Time::fixedDeltaTime > 0 && Due(fixedAccumulator, Time::fixedDeltaTime)) {
         fixedAccumulator -= Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedStep = true;
@@ -390,7 +403,7 @@ void Engine::Destroy(Component* c, float delaySeconds) {
 void Engine::ProcessDestroyQueue() {
     if (!delayedDestroys.empty()) {
         for (size_t i = 0; i < delayedDestroys.size();) {
-            if (delayedDestroys[i].due <= Time::time) {
+            if (Due(Time::time, delayedDestroys[i].due)) {
                 DelayedDestroy d = delayedDestroys[i];
                 delayedDestroys.erase(delayedDestroys.begin() + static_cast<long>(i));
                 if (GameObject* o = ResolveObject(d.object)) Destroy(o);
@@ -639,7 +652,7 @@ void Engine::RunDelayedCalls() {
         size_t best = n;
         for (size_t i = 0; i < n; ++i) {
             const DelayedCall& d = delayedCalls[i];
-            if (!d.entry || d.due > Time::time) continue;
+            if (!d.entry || !Due(Time::time, d.due)) continue;
             if (best == n || d.due < delayedCalls[best].due ||
                 (d.due == delayedCalls[best].due && d.order < delayedCalls[best].order))
                 best = i;
@@ -737,8 +750,8 @@ void Engine::RunSequences() {
         switch (w.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::GameSeconds: ready = Time::time >= w.until; break;
-        case WaitKind::RealSeconds: ready = Time::realtimeSinceStartup >= w.until; break;
+        case WaitKind::GameSeconds: ready = Due(Time::time, w.until); break;
+        case WaitKind::RealSeconds: ready = Due(Time::realtimeSinceStartup, w.until); break;
         case WaitKind::Predicate: ready = !w.predicate || w.predicate(); break;
         case WaitKind::Sequence: ready = !IsSequenceRunning(w.other); break;
         }
@@ -882,12 +895,12 @@ std::vector<GameObject*> Engine::BuildObjects(const std::vector<ObjectSpec>& spe
         ctx.objectPath = basePath.empty() ? spec.name : basePath + "/" + spec.name;
         if (!parent) ctx.roots.push_back(obj);
         for (const ComponentSpec& cs : spec.components) {
-            ctx.componentType = cs.type;
             const ComponentType* type = ComponentRegistry::Find(cs.type);
             if (!type || !type->create) {
                 ctx.Problem("", Str("unknown component type \"", cs.type, "\""));
                 continue;
             }
+            ctx.componentType = cs.type;
             Component* c = type->create();
             c->enabledFlag = cs.enabled;
             AddComponent(*obj, std::unique_ptr<Component>(c));
@@ -897,7 +910,9 @@ std::vector<GameObject*> Engine::BuildObjects(const std::vector<ObjectSpec>& spe
                     ctx.Problem(it.key(), "unknown field");
                     continue;
                 }
+                ctx.field = it.key();
                 if (!f->load(c, it.value(), ctx)) ctx.Problem(it.key(), Str("expected ", f->typeName));
+                ctx.field.clear();
             }
         }
         ctx.componentType.clear();

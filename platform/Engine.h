@@ -199,6 +199,7 @@ private:
     std::vector<uint32_t> freeSequences;
     std::vector<EngineSystem*> systems;
     float fixedAccumulator = 0;
+    double gameClock = 0, realClock = 0, levelClock = 0;
 
     std::filesystem::path assetRoot;
     std::string sceneName;

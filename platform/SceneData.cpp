@@ -115,6 +115,7 @@ std::shared_ptr<SceneData> ReadSceneFile(const std::filesystem::path& file, std:
 void LoadContext::Problem(std::string_view field, std::string_view what) {
     std::string p = Str(file, ": ", objectPath);
     if (!componentType.empty()) p += Str(": ", componentType);
+    if (field.empty()) field = this->field;
     if (!field.empty()) p += Str(".", field);
     p += Str(": ", what);
     problems.push_back(std::move(p));

@@ -61,6 +61,7 @@ struct LoadContext {
     std::string file;
     std::string objectPath;
     std::string componentType;
+    std::string field; // the field being read, for problems its codec reports
     std::vector<std::string> problems;
     std::vector<GameObject*> roots;
     bool template_ = false;

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "EngineFixture.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/SceneData.h"
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+struct Waypoint {
+    Vec3 at;
+    float wait = 0;
+    static void Reflect(RecordBuilder<Waypoint>& b) { b.Field<&Waypoint::at>("at").Field<&Waypoint::wait>("wait"); }
+};
+
+class Holder : public Component {
+    NR_COMPONENT(Holder, Component)
+public:
+    int count = 0;
+    std::vector<Waypoint> path;
+    ObjectRef muzzle;
+    Ref<Recorder> recorder;
+    TemplateRef shot;
+    Color tint;
+    Rect area{-8, -4, 8, 4};
+};
+void Holder::Reflect(TypeBuilder<Holder>& b) {
+    b.Field<&Holder::count>("count")
+        .Field<&Holder::path>("path")
+        .Field<&Holder::muzzle>("muzzle")
+        .Field<&Holder::recorder>("recorder")
+        .Field<&Holder::shot>("shot")
+        .Field<&Holder::tint>("tint")
+        .Field<&Holder::area>("area");
+}
+
+class SceneLoadingTest : public EngineTest {
+protected:
+    SceneLoadingTest() {
+        ComponentRegistry::Register<Holder>();
+        root = std::filesystem::temp_directory_path() / ("nr_scenes_" + std::to_string(::getpid()) + "_" +
+                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root / "scenes");
+        std::filesystem::create_directories(root / "templates");
+        engine.SetAssetRoot(root);
+    }
+    ~SceneLoadingTest() override { std::filesystem::remove_all(root); }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    std::filesystem::path root;
+};
+
+const char* kShip = R"({"object": {"name": "Ship", "tag": "Player", "components": [
+    {"type": "Recorder", "fields": {"label": "ship"}},
+    {"type": "Holder", "fields": {"count": 3, "muzzle": {"ref": "Gun/Muzzle"}, "recorder": {"ref": "."},
+                                  "path": [{"at": [1, 2], "wait": 0.5}], "tint": "#ff000080"}}],
+    "children": [{"name": "Gun", "children": [{"name": "Muzzle", "position": [0, 1, 0]}]}]}})";
+
+TEST_F(SceneLoadingTest, TemplatesCopyDeeplyAndPointReferencesIntoTheCopy) {
+    Write("templates/Ship.json", kShip);
+    const Template* t = engine.LoadTemplate("Ship");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(engine.Find("Ship"), nullptr) << "a template's objects are not in the scene";
+    GameObject* a = engine.Instantiate(*t, {5, 0, 0}, Quat{});
+    GameObject* b = engine.Instantiate(*t, {-5, 0, 0}, Quat{});
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"ship.Awake", "ship.OnEnable", "ship.Awake", "ship.OnEnable"}))
+        << "creation and activation run inside Instantiate";
+    auto* ha = a->GetComponent<Holder>();
+    auto* hb = b->GetComponent<Holder>();
+    EXPECT_EQ(ha->muzzle.Get(), &a->transform().Find("Gun/Muzzle")->gameObject());
+    EXPECT_EQ(hb->muzzle.Get(), &b->transform().Find("Gun/Muzzle")->gameObject());
+    EXPECT_EQ(ha->recorder.Get(), a->GetComponent<Recorder>());
+    EXPECT_NEAR(ha->muzzle->transform().position().x, 5.0f, 1e-5f);
+    ha->path[0].wait = 9;
+    EXPECT_EQ(hb->path[0].wait, 0.5f) << "records and arrays are copied, not shared";
+    EXPECT_NEAR(ha->tint.a, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(ha->area, (Rect{-8, -4, 8, 4})) << "unset fields keep their construction default";
+}
+
+TEST_F(SceneLoadingTest, BadDataIsReportedWithFileObjectAndFieldAndTheRestLoads) {
+    Write("scenes/Broken.json", R"({"objects": [
+        {"name": "Good", "components": [{"type": "Recorder", "fields": {"label": "good"}}]},
+        {"name": "Bad", "components": [{"type": "NoSuchComponent"},
+            {"type": "Holder", "fields": {"count": "three", "colour": 1, "muzzle": {"ref": "Nowhere"}, "shot": "Missing"}}]}
+    ]})");
+    LogCapture log;
+    engine.LoadScene("Broken");
+    Frames(1);
+    EXPECT_NE(engine.Find("Good"), nullptr);
+    EXPECT_NE(engine.Find("Bad"), nullptr);
+    const std::string file = (root / "scenes/Broken.json").string();
+    EXPECT_TRUE(log.Contains(file + ": Bad: unknown component type \"NoSuchComponent\"")) << log.Joined();
+    EXPECT_TRUE(log.Contains(file + ": Bad: Holder.count: expected int"));
+    EXPECT_TRUE(log.Contains(file + ": Bad: Holder.colour: unknown field"));
+    EXPECT_TRUE(log.Contains("Bad: Holder: dangling reference \"Nowhere\""));
+    EXPECT_TRUE(log.Contains("Bad: Holder.shot: no template named \"Missing\""));
+}
+
+TEST_F(SceneLoadingTest, SyncLoadTakesEffectAtTheEndOfTheFrameAndAnUnknownNameKeepsTheScene) {
+    Write("scenes/One.json", R"({"objects": [{"name": "First"}]})");
+    Write("scenes/Two.json", R"({"objects": [{"name": "Second"}]})");
+    engine.LoadScene("One");
+    Frames(1);
+    EXPECT_EQ(engine.CurrentSceneName(), "One");
+    engine.LoadScene("Two");
+    EXPECT_NE(engine.Find("First"), nullptr) << "the code after the call still runs in the old scene";
+    Frames(1);
+    EXPECT_EQ(engine.Find("First"), nullptr);
+    EXPECT_NE(engine.Find("Second"), nullptr);
+    LogCapture log;
+    engine.LoadScene("Nowhere");
+    engine.LoadScene("../scenes/Two");
+    Frames(1);
+    EXPECT_EQ(engine.CurrentSceneName(), "Two");
+    EXPECT_EQ(log.Count("no scene named"), 2);
+}
+
+TEST_F(SceneLoadingTest, BackgroundLoadReportsProgressAndSwitchesWhenDone) {
+    std::string big = R"({"objects": [)";
+    for (int i = 0; i < 2000; ++i) big += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
+    Write("scenes/Big.json", big + "]}");
+    auto op = engine.LoadSceneAsync("Big");
+    float last = op->Progress();
+    EXPECT_GE(last, 0.0f);
+    // Reading runs on another thread: give it real time, frame by frame.
+    for (int i = 0; i < 5000 && !op->IsDone(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+        EXPECT_GE(op->Progress(), last);
+        last = op->Progress();
+    }
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_EQ(op->Progress(), 1.0f);
+    EXPECT_EQ(engine.CurrentSceneName(), "Big");
+    EXPECT_NE(engine.Find("O1999"), nullptr);
+    auto missing = engine.LoadSceneAsync("Nope");
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_TRUE(missing->Failed());
+}
+
+} // namespace
