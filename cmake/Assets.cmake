@@ -1,7 +1,9 @@
 # Game assets made at build time from the text sources in assets/: SVG art rasterised by rsvg-convert and packed
 # into atlases, sound effects and music synthesised to WAV, and the fonts copied. Everything lands in
 # ${CMAKE_BINARY_DIR}/assets/ (art/, sfx/, music/, fonts/); the target nr_assets builds it all.
-# Include after Project.cmake and the platform folder: the tools link nr_options and platform.
+# Include after Project.cmake and the platform folder: the tools link nr_options and platform. Including it again
+# does nothing (tests/tools includes it when the top level has not yet).
+include_guard(GLOBAL)
 get_filename_component(NR_ASSET_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(NR_ASSET_SRC ${NR_ASSET_ROOT}/assets)
 set(NR_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
