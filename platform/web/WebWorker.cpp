@@ -50,18 +50,19 @@ WebWorker::~WebWorker() {
 }
 
 void WebWorker::Submit(std::shared_ptr<WebTransfer> transfer) {
+    bool queued = false;
     {
         std::lock_guard lock(mutex);
         if (multi && !stopping) {
-            queue.push_back(std::move(transfer));
-            transfer = nullptr;
+            queue.push_back(transfer);
+            queued = true;
         }
     }
-    if (transfer) {
+    if (queued) {
+        curl_multi_wakeup(multi);
+    } else {
         transfer->Finish(0, "web worker not running");
-        return;
     }
-    curl_multi_wakeup(multi);
 }
 
 void WebWorker::Wake() {
