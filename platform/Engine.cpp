@@ -954,6 +954,20 @@ std::shared_ptr<SceneData> Engine::ReadScene(std::string_view name, bool logMiss
     return ReadSceneFile(assetRoot / "scenes" / (std::string(name) + ".json"), std::string(name));
 }
 
+std::vector<std::string> Engine::ValidateFile(const std::filesystem::path& file) {
+    auto data = ReadSceneFile(file, file.stem().string());
+    std::vector<std::string> problems = data->problems;
+    LoadContext ctx;
+    ctx.file = data->file;
+    std::error_code ec;
+    ctx.template_ = file.parent_path().filename() == "templates";
+    std::vector<GameObject*> built = BuildObjects(data->objects, nullptr, ctx, true);
+    problems.insert(problems.end(), ctx.problems.begin(), ctx.problems.end());
+    // Built as prototypes: never woken, so freeing them calls nothing.
+    for (GameObject* o : built) FreeObject(*o);
+    return problems;
+}
+
 void Engine::LoadScene(std::string_view name) {
     auto data = ReadScene(name, true);
     if (data) pendingScene = std::move(data);

@@ -92,6 +92,8 @@ public:
     void LoadSceneData(std::shared_ptr<SceneData> data);
     const std::string& CurrentSceneName() const { return sceneName; }
     bool SceneExists(std::string_view name) const;
+    // Builds a scene or template file aside (no lifecycle calls) and returns every problem found in it.
+    std::vector<std::string> ValidateFile(const std::filesystem::path& file);
 
     // --- application events ---
     void ApplicationPause(bool paused);

@@ -7,7 +7,7 @@ pkgs=(
   nlohmann-json3-dev libglm-dev libcli11-dev
   libbox2d-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libimgui-dev
-  libvorbis-dev librsvg2-bin fonts-dejavu-core xvfb xauth
+  libvorbis-dev libpng-dev librsvg2-bin fonts-dejavu-core xvfb xauth
 )
 missing=()
 for p in "${pkgs[@]}"; do

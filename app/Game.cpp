@@ -1,0 +1,102 @@
+#include "app/Game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "app/Registration.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/headless/HeadlessBackend.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+int Validate(Engine& engine) {
+    int problems = 0, files = 0;
+    for (const char* sub : {"scenes", "templates"}) {
+        fs::path dir = engine.AssetRoot() / sub;
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        std::vector<fs::path> list;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            if (e.path().extension() == ".json") list.push_back(e.path());
+        std::sort(list.begin(), list.end());
+        for (const auto& f : list) {
+            ++files;
+            for (const auto& p : engine.ValidateFile(f)) {
+                std::fprintf(stdout, "%s\n", p.c_str());
+                ++problems;
+            }
+        }
+    }
+    std::fprintf(stdout, "%d files checked, %d problems\n", files, problems);
+    return problems == 0 && files > 0 ? 0 : 1;
+}
+
+} // namespace
+
+std::string FindAssets(const Options& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    fs::path exe = ExecutableDir();
+    for (const fs::path& p : {exe / "assets", exe.parent_path() / "assets"}) {
+        std::error_code ec;
+        if (fs::is_directory(p / "scenes", ec)) return p.string();
+    }
+    return (exe.parent_path() / "assets").string();
+}
+
+int RunGame(const Options& options) {
+    if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {
+        std::fprintf(stderr, "novaraider: cannot write the log file %s\n", options.logFile.c_str());
+        return 2;
+    }
+    Random::Seed(options.seed ? *options.seed
+                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (!options.dataDir.empty()) Preferences::SetDirectory(options.dataDir);
+    else Preferences::SetDirectory(Preferences::DefaultDirectory());
+
+    Engine engine;
+    engine.SetAssetRoot(FindAssets(options));
+    engine.onPersist = [] { Preferences::Save(); };
+    RegisterAllComponents();
+
+    if (options.validate) return Validate(engine);
+
+    std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();
+    if (!backend->Init(engine)) return 1;
+
+    std::string scene = options.scene.empty() ? "CoreDemoScene" : options.scene;
+    if (!engine.SceneExists(scene)) {
+        Log::Error("novaraider: no scene named \"", scene, "\" under ", engine.AssetRoot().string());
+        backend->Shutdown(engine);
+        return 2;
+    }
+    engine.LoadScene(scene);
+    int frame = 0;
+    while (options.frames < 0 || frame < options.frames) {
+        if (!backend->PumpEvents(engine)) break;
+        engine.Step(backend->FrameDelta());
+        backend->Present(engine);
+        ++frame;
+        if (engine.QuitRequested()) break;
+    }
+    engine.ApplicationQuit();
+    backend->Shutdown(engine);
+    Log::Info("novaraider: ", frame, " frames, ", Time::time, " s of game time");
+    return 0;
+}

@@ -1,0 +1,38 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/Version.h"
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"Nova Raider: a 2D arcade space shooter", "novaraider"};
+    app.add_flag_callback(
+        "--version", [] { throw CLI::CallForVersion(); }, "Print the version and exit");
+    app.add_flag("--headless", o.headless, "Run without a window or sound device");
+    app.add_option("--scene", o.scene, "Open this scene instead of the first screen");
+    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", o.dataDir, "Keep saves here (default: $XDG_DATA_HOME/novaraider)");
+    app.add_option("--assets", o.assetsDir, "Read the built assets from this folder");
+    app.add_option("--log", o.logFile, "Also write the log to this file");
+    uint64_t seed = 0;
+    auto* seedOpt = app.add_option("--seed", seed, "Seed the random generator, for a repeatable run");
+    app.add_option("--level", o.level, "Start the level scene at this wave (1-27)")->check(CLI::Range(1, 27));
+    app.add_option("--screenshot", o.screenshot, "With --frames: write a PNG after the last frame and exit");
+    app.add_option("--record", o.record, "Record the input to this file");
+    app.add_option("--replay", o.replay, "Feed the input recorded in this file");
+    app.add_flag("--validate", o.validate, "Check every scene and template under the assets and exit");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion&) {
+        std::cout << "novaraider " << kVersion << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "novaraider: " << e.what() << "\nRun with --help for the options.\n";
+        return 2;
+    }
+    if (*seedOpt) o.seed = seed;
+    return std::nullopt;
+}

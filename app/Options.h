@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the game, parsed once at start-up.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    bool validate = false;
+    std::string scene;
+    int frames = -1; // -1: until the window closes or the game quits
+    std::string dataDir;
+    std::string assetsDir;
+    std::string logFile;
+    std::optional<uint64_t> seed;
+    int level = -1;
+    std::string screenshot;
+    std::string record;
+    std::string replay;
+};
+
+// Parses argv; returns the exit code to stop with (0 after --help/--version, 2 on a bad option), or none to run.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the component types of every folder, so scene and template files can name them.
+void RegisterAllComponents();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the demo scene's component types.
+void RegisterDemoComponents();

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Time.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<int> Parse(std::vector<std::string> args, Options& o) {
+    std::vector<char*> argv;
+    static std::string name = "novaraider";
+    argv.push_back(name.data());
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data(), o);
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() {
+        Time::Reset();
+        dir = fs::temp_directory_path() / ("nr_game_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "data");
+        Preferences::ResetForTests(dir / "data");
+    }
+    ~GameTest() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(GameTest, OptionsStopOrRunAsTheyShould) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> exit;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0},
+        {{"--version"}, 0},
+        {{"--no-such-option"}, 2},
+        {{"--frames", "-3"}, 2},
+        {{"--level", "28"}, 2},
+        {{"--headless", "--frames", "10", "--seed", "4", "--scene", "X"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        auto r = Parse(c.args, o);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r, c.exit) << c.args.front();
+    }
+    Options o;
+    Parse({"--headless", "--frames", "10", "--seed", "4"}, o);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.seed, 4u);
+}
+
+TEST_F(GameTest, DemoRunsHeadlessAndKeepsItsBestScore) {
+    Options o;
+    o.headless = true;
+    o.frames = 240;
+    o.seed = 1;
+    o.assetsDir = NR_SOURCE_ASSETS;
+    o.dataDir = (dir / "data").string();
+    LogCapture log;
+    EXPECT_EQ(RunGame(o), 0);
+    EXPECT_EQ(log.Count("DemoSpawner: spawned ship"), 5);
+    EXPECT_TRUE(log.Contains("DemoScore: score=50"));
+    Preferences::ResetForTests(dir / "data");
+    EXPECT_EQ(Preferences::GetInt("demoBestScore", 0), 50) << "saved at quit";
+}
+
+TEST_F(GameTest, ValidateListsEveryProblemAndFailsOnThem) {
+    fs::create_directories(dir / "assets/scenes");
+    std::ofstream(dir / "assets/scenes/Bad.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+    Options o;
+    o.validate = true;
+    o.assetsDir = (dir / "assets").string();
+    testing::internal::CaptureStdout();
+    int rc = RunGame(o);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(out.find("unknown component type \"Nope\""), std::string::npos) << out;
+
+    o.assetsDir = NR_SOURCE_ASSETS;
+    testing::internal::CaptureStdout();
+    rc = RunGame(o);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0) << out;
+}
+
+} // namespace
