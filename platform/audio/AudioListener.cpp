@@ -1,0 +1,7 @@
+#include "platform/audio/AudioListener.h"
+
+namespace platform {
+
+float AudioListener::volume = 1.0f;
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// The engine's audio: owns the Mixer of the current Engine and drives it once a frame.
+//
+// Lifetime: one AudioSystem for the Engine that is current. It is made on first use (Current(),
+// which every AudioSource call goes through) or eagerly by Install(engine), joins that engine's
+// systems, and is replaced when another Engine asks for one (only one Engine exists at a time).
+// Nothing ever needs to remove it: it never touches an engine from its destructor. (The engine
+// offers no way to tell a new Engine built at a dead one's address from the dead one; such a one,
+// in tests, takes the old system over, whose mixer is silent by then: every source stops its
+// voices when it is destroyed.)
+//
+// Modes: headless (the default) mixes the game's real frame time into nowhere in EndFrame
+// (Mixer::Advance), so voices end and loop exactly as they would be heard. Device mode is switched
+// on by the output backend once it has a device whose callback calls GetMixer().Mix(); EndFrame then
+// only passes on the listener volume. The mixer runs at kOutputRate Hz, interleaved stereo float:
+// open the device with that format and let the device layer convert. Without a device the backend
+// calls NoDevice(why): one log line, and the game carries on silent in headless mode.
+#include <memory>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/audio/Mixer.h"
+
+namespace platform {
+
+class AudioSystem : public EngineSystem {
+public:
+    static constexpr int kOutputRate = 48000;
+    static constexpr int kVoices = 64;
+
+    // The engine's audio system, made and joined to the engine if need be. Game thread only.
+    static AudioSystem& Install(Engine& engine);
+    // Install(Engine::Current()).
+    static AudioSystem& Current();
+
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+    ~AudioSystem() override = default;
+
+    Mixer& GetMixer() { return *mixer; }
+    // For holders that must not outlive the mixer's voices (sources keep a weak one).
+    const std::shared_ptr<Mixer>& SharedMixer() const { return mixer; }
+
+    // true: a device callback mixes; false: EndFrame advances the mixer (headless).
+    void SetDeviceMode(bool on);
+    bool DeviceMode() const { return deviceMode; }
+    // No output device could be opened (or it was lost): one log line, then headless. Told again only
+    // after a device has come up since.
+    void NoDevice(std::string_view why);
+
+    void EndFrame() override;
+
+private:
+    AudioSystem();
+
+    std::shared_ptr<Mixer> mixer;
+    bool deviceMode = false;
+    bool noDeviceLogged = false;
+};
+
+} // namespace platform
