@@ -1,0 +1,66 @@
+// Counts heap allocations in the steady-state frame: after warm-up a frame must allocate nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "EngineFixture.h"
+#include "platform/Fields.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+class Busy : public Component {
+    NR_COMPONENT(Busy, Component)
+public:
+    void Start() override {
+        StartSequence(Pulse());
+        Invoke("Tick", 0.05f);
+    }
+    void Update() override {
+        transform().Translate({0.01f, 0, 0});
+        gameObject().SendMessage("Poke", MessageArg(1));
+    }
+    void Poke(int v) { pokes += v; }
+    void Tick() {
+        ++ticks;
+        Invoke("Tick", 0.05f); // re-arms itself every few frames
+    }
+    Sequence Pulse() {
+        while (true) co_await WaitSeconds(0.03f);
+    }
+    long pokes = 0;
+    int ticks = 0;
+};
+void Busy::Reflect(TypeBuilder<Busy>& b) { b.Message<&Busy::Poke>("Poke").Message<&Busy::Tick>("Tick"); }
+
+class AllocationTest : public EngineTest {};
+
+TEST_F(AllocationTest, SteadyStateFrameAllocatesNothing) {
+    for (int i = 0; i < 500; ++i) engine.CreateObject("Busy")->AddComponent<Busy>();
+    Frames(30); // warm-up: storage grows to its working size
+    gAllocations = 0;
+    gCounting = true;
+    Frames(100);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0) << "frames of Update, messages, delayed calls and sequences";
+    EXPECT_GT(engine.FindObjectOfType<Busy>()->ticks, 10);
+}
+
+} // namespace
