@@ -172,3 +172,49 @@ TEST_F(LifecycleTest, LookUpsByNamePathTagAndType) {
 }
 
 } // namespace
+
+namespace {
+
+class Keeper : public Component {
+    NR_COMPONENT(Keeper, Component)
+public:
+    static Ref<Keeper> instance;
+    void Awake() override {
+        if (instance && instance.Get() != this) {
+            Calls().push_back("duplicate goes");
+            Engine::Current().Destroy(&gameObject());
+            return;
+        }
+        instance = this;
+        Engine::Current().DontDestroyOnLoad(&gameObject());
+    }
+};
+Ref<Keeper> Keeper::instance;
+void Keeper::Reflect(TypeBuilder<Keeper>&) {}
+
+class SingletonTest : public EngineTest {};
+
+TEST_F(SingletonTest, OneLiveInstanceAcrossScenesAndTheStoreIsSavedAtEachChange) {
+    ComponentRegistry::Register<Keeper>();
+    int persisted = 0;
+    engine.onPersist = [&] { ++persisted; };
+    const char* scene = R"({"objects": [{"name": "Manager", "components": [{"type": "Keeper"}]}]})";
+    engine.LoadSceneData(ParseSceneText(scene, "a.json", "A"));
+    Frames(1);
+    Keeper* first = Keeper::instance.Get();
+    ASSERT_NE(first, nullptr);
+    engine.LoadSceneData(ParseSceneText(scene, "b.json", "B"));
+    Frames(1);
+    EXPECT_EQ(Keeper::instance.Get(), first);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"duplicate goes"}));
+    std::vector<GameObject*> managers;
+    engine.AllActiveObjects(managers);
+    EXPECT_EQ(managers.size(), 1u);
+    EXPECT_EQ(persisted, 2);
+    engine.ApplicationPause(true);
+    engine.ApplicationQuit();
+    EXPECT_EQ(persisted, 4) << "saved when going to the background and on quit";
+    Keeper::instance = nullptr;
+}
+
+} // namespace
