@@ -1,0 +1,48 @@
+#pragma once
+// The desktop game service's record of one player: the best and last score of each leaderboard and
+// the progress of each achievement, in one JSON file (next to the preferences). Ids are only ever
+// JSON keys, never part of a path. Loaded on first use; each change is saved at once through a temp
+// file and a rename. A file that cannot be read is logged, set aside as <file>.corrupt and the store
+// starts empty. Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/GameService.h"
+
+namespace platform {
+
+class ScoreStore {
+public:
+    struct Board {
+        int64_t best = 0;
+        int64_t last = 0;
+        int64_t reports = 0;
+    };
+
+    explicit ScoreStore(std::filesystem::path file);
+
+    // Keeps the higher of the stored best and score. False when it could not be saved.
+    bool ReportScore(const std::string& leaderboardId, int64_t score);
+    // Keeps the higher of the stored and the new progress (0..100). False when it could not be saved.
+    bool ReportProgress(const std::string& achievementId, double percent);
+
+    std::optional<Board> Leaderboard(const std::string& leaderboardId);
+    const std::map<std::string, Board>& Leaderboards();
+    std::vector<Achievement> Achievements();
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    void EnsureLoaded();
+    bool Save();
+
+    std::filesystem::path file;
+    bool loaded = false;
+    std::map<std::string, Board> boards;
+    std::map<std::string, double> progress;
+};
+
+} // namespace platform
