@@ -1,0 +1,10 @@
+#include "audio/AudioComponentsGame.h"
+
+#include "audio/PooledAudioSource.h"
+#include "audio/SoundFxManager.h"
+#include "platform/ComponentRegistry.h"
+
+void RegisterAudioComponentsGame() {
+    platform::ComponentRegistry::Register<SoundFxManager>();
+    platform::ComponentRegistry::Register<PooledAudioSource>();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the sound-effects component types (SoundFxManager, PooledAudioSource) for scene files.
+void RegisterAudioComponentsGame();
