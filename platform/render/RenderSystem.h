@@ -1,0 +1,43 @@
+#pragma once
+// Builds the frame's draw list in EndFrame (after LateUpdate and the destroy queue), hands it to the
+// backend, then sends the visibility calls (OnBecameVisible / OnBecameInvisible) for renderers whose
+// "seen by some camera" state changed. Add it to the engine (Engine::AddSystem); the headless backend
+// only builds the list, which tests read. Vectors are reused: no allocation per frame once warm.
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/render/DrawList.h"
+
+namespace platform {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Called once a frame with the list just built; draw it before returning.
+    virtual void Render(const DrawList& list) = 0;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    void EndFrame() override;
+
+    // Builds the list now (EndFrame does this and the rest).
+    void Build();
+    const DrawList& List() const { return list; }
+    void SetBackend(RenderBackend* b) { backend = b; }
+
+private:
+    void SendVisibilityCalls();
+
+    DrawList list;
+    std::vector<Camera*> cameras;
+    struct Seen {
+        Renderer* renderer;
+        bool seen;
+    };
+    std::vector<Seen> seen;
+    std::vector<Component*> scratch;
+    RenderBackend* backend = nullptr;
+};
+
+} // namespace platform

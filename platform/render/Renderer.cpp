@@ -1,0 +1,84 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/MaterialField.h"
+#include "platform/render/SortingLayers.h"
+
+namespace platform {
+
+namespace {
+struct Registry {
+    std::vector<Renderer*> list;
+    size_t holes = 0;
+    uint32_t nextCreation = 1;
+};
+Registry& TheRegistry() {
+    static Registry r;
+    return r;
+}
+} // namespace
+
+Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void Renderer::Reflect(TypeBuilder<Renderer>& b) {
+    b.Field<&Renderer::sortingLayerName>("sortingLayerName")
+        .Field<&Renderer::sortingOrder>("sortingOrder")
+        .Field<&Renderer::mat>("material");
+}
+
+Renderer::Renderer() : mat(Material::Default()) {}
+
+// A copy shares the original's material but never owns it: its own material() makes a fresh copy.
+Renderer::Renderer(const Renderer& o)
+    : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder), mat(o.mat) {}
+
+Renderer::~Renderer() {
+    Registry& r = TheRegistry();
+    if (slot < r.list.size() && r.list[slot] == this) {
+        r.list[slot] = nullptr;
+        ++r.holes;
+    }
+}
+
+void Renderer::Awake() {
+    Registry& r = TheRegistry();
+    if (slot != SIZE_MAX) return;
+    slot = r.list.size();
+    creation = r.nextCreation++;
+    r.list.push_back(this);
+}
+
+const std::vector<Renderer*>& Renderer::Registered() { return TheRegistry().list; }
+
+void Renderer::CompactRegistry() {
+    Registry& r = TheRegistry();
+    if (r.holes == 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < r.list.size(); ++i) {
+        Renderer* x = r.list[i];
+        if (!x) continue;
+        x->slot = out;
+        r.list[out++] = x;
+    }
+    r.list.resize(out);
+    r.holes = 0;
+}
+
+int Renderer::sortingLayerID() const { return SortingLayers::OrderOf(sortingLayerName); }
+
+Material* Renderer::material() {
+    if (!ownMaterial) {
+        mat = std::make_shared<Material>(mat ? *mat : *Material::Default());
+        mat->name += " (Instance)";
+        ownMaterial = true;
+    }
+    return mat.get();
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    mat = m ? std::move(m) : Material::Default();
+    ownMaterial = false;
+}
+
+Color Renderer::Tinted(Color c) const { return mat ? c * mat->color() : c; }
+
+} // namespace platform
