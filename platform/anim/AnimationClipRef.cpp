@@ -1,0 +1,21 @@
+#include "platform/anim/AnimationClipRef.h"
+
+#include "platform/anim/AnimationClips.h"
+
+namespace platform {
+
+AnimationClipRef::AnimationClipRef(std::shared_ptr<const AnimationClip> c) : cached(std::move(c)), looked(true) {
+    if (cached) name = cached->name;
+}
+
+const std::shared_ptr<const AnimationClip>& AnimationClipRef::Get() const {
+    if (!looked && !name.empty()) {
+        cached = AnimationClips::Find(name);
+        looked = true;
+    }
+    return cached;
+}
+
+float AnimationClipRef::length() const { return Get() ? Get()->length : 0.0f; }
+
+} // namespace platform

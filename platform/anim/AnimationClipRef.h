@@ -1,0 +1,48 @@
+#pragma once
+// A designer field naming an animation clip asset (anim/<name>.json); null for none. Resolved on first
+// use and held from then on.
+#include <memory>
+#include <string>
+
+#include "platform/Fields.h"
+#include "platform/anim/AnimationClip.h"
+
+namespace platform {
+
+class AnimationClipRef {
+public:
+    AnimationClipRef() = default;
+    AnimationClipRef(std::nullptr_t) {}
+    explicit AnimationClipRef(std::string n) : name(std::move(n)) {}
+    AnimationClipRef(std::shared_ptr<const AnimationClip> c);
+
+    const std::string& Name() const { return name; }
+    // Null when unset or missing (logged once).
+    const std::shared_ptr<const AnimationClip>& Get() const;
+    const AnimationClip* operator->() const { return Get().get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsSet() const { return !name.empty(); }
+    // The clip's length in seconds; 0 without a clip.
+    float length() const;
+
+private:
+    std::string name;
+    mutable std::shared_ptr<const AnimationClip> cached;
+    mutable bool looked = false;
+};
+
+template <> struct FieldCodec<AnimationClipRef> {
+    static const char* Name() { return "animation clip name"; }
+    static bool Load(AnimationClipRef& v, const Json& j, LoadContext&) {
+        if (j.is_null()) {
+            v = AnimationClipRef();
+            return true;
+        }
+        if (!j.is_string()) return false;
+        v = AnimationClipRef(j.get<std::string>());
+        return true;
+    }
+    static constexpr bool kRefs = false;
+};
+
+} // namespace platform
