@@ -181,7 +181,7 @@ std::vector<InputEvent> InputState::ReleaseAll() const {
 
 std::vector<InputEvent> InputState::Snapshot() const {
     std::vector<InputEvent> out;
-    out.push_back(InputEvent::Devices(touchSupported, mousePresent));
+    if (touchSupported || mousePresent) out.push_back(InputEvent::Devices(touchSupported, mousePresent));
     if (!joystickNames.empty()) out.push_back(InputEvent::Joysticks(joystickNames));
     for (int p = 0; p < kMaxJoysticks; ++p)
         for (int a = 0; a < kJoystickAxisCount; ++a)
