@@ -56,6 +56,8 @@ void Sequence::promise_type::unhandled_exception() {
 Engine::Engine() {
     assert(!gCurrent && "only one Engine may be current at a time");
     gCurrent = this;
+    static uint64_t nextSerial = 1;
+    serial = nextSerial++;
     objects.reserve(1024);
     comps.reserve(4096);
 }
@@ -636,7 +638,7 @@ void Engine::Invoke(Component& c, std::string_view method, float delay) {
 
 void Engine::CancelInvoke(const Component& c, std::string_view method) {
     for (auto& d : delayedCalls)
-        if (d.owner == c.id && (method.empty() || d.entry->name == method)) d.entry = nullptr;
+        if (d.entry && d.owner == c.id && (method.empty() || d.entry->name == method)) d.entry = nullptr;
 }
 
 bool Engine::IsInvoking(const Component& c, std::string_view method) const {

@@ -41,6 +41,8 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    // Unique for the process: tells a new engine from an old one built at the same address.
+    uint64_t Serial() const { return serial; }
 
     // --- objects ---
     // A new, active, empty object at the origin (under parent when given).
@@ -210,6 +212,7 @@ private:
     std::vector<std::unique_ptr<Template>> templates;
     bool quitRequested = false;
     bool inFrame = false;
+    uint64_t serial = 0;
 };
 
 template <class T> T* Engine::FindObjectOfType() const {

@@ -99,6 +99,7 @@ TEST_F(MessagesTest, DelayedCallsRunOnGameTimeWhileTheComponentExistsAndCanBeCan
     EXPECT_FALSE(b->IsInvoking("Later"));
     EXPECT_TRUE(b->IsInvoking("Other"));
     b->CancelInvoke("Other");
+    b->CancelInvoke("Other"); // twice in a frame: the first cancel's gap must not trip the second
     EXPECT_FALSE(b->IsInvoking());
     Frames(30);
     EXPECT_EQ(Calls().size(), 2u);
