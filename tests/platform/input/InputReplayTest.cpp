@@ -246,3 +246,25 @@ TEST(InputReplayTest, EveryEventSurvivesItsTextForm) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyNameTest, EveryKeyHasItsOwnNameAndTheNamesSayWhichKey) {
+    for (int i = 1; i < kKeyCodeCount; ++i) {
+        auto k = static_cast<KeyCode>(i);
+        EXPECT_EQ(ParseKeyCode(KeyName(k)), k) << KeyName(k);
+    }
+    const std::vector<std::pair<const char*, KeyCode>> names = {
+        {"Return", KeyCode::Return},       {"KeypadEnter", KeyCode::KeypadEnter}, {"Escape", KeyCode::Escape},
+        {"Home", KeyCode::Home},           {"Menu", KeyCode::Menu},               {"LeftArrow", KeyCode::LeftArrow},
+        {"UpArrow", KeyCode::UpArrow},     {"RightAlt", KeyCode::RightAlt},       {"Digit0", KeyCode::Digit0},
+        {"A", KeyCode::A},                 {"Z", KeyCode::Z},                     {"F1", KeyCode::F1},
+        {"F12", KeyCode::F12},             {"Mouse2", KeyCode::Mouse2},           {"JoystickButton0", KeyCode::JoystickButton0},
+        {"joystickbutton19", KeyCode::JoystickButton19}, {"Back", KeyCode::Escape},
+    };
+    for (auto [name, key] : names) EXPECT_EQ(ParseKeyCode(name), key) << name;
+    EXPECT_EQ(ParseKeyCode("Joystick Button 1"), std::nullopt);
+    EXPECT_EQ(KeyName(KeyCode::Back), "Escape");
+}
+
+} // namespace
