@@ -14,6 +14,8 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/InputSettings.h"
+#include "platform/input/InputSystem.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -65,8 +67,9 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "novaraider: cannot write the log file %s\n", options.logFile.c_str());
         return 2;
     }
-    Random::Seed(options.seed ? *options.seed
-                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    uint64_t seed = options.seed ? *options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
     if (!options.dataDir.empty()) Preferences::SetDirectory(options.dataDir);
     else Preferences::SetDirectory(Preferences::DefaultDirectory());
 
@@ -76,6 +79,14 @@ int RunGame(const Options& options) {
     RegisterAllComponents();
 
     if (options.validate) return Validate(engine);
+
+    // Input joins first, so its BeginFrame runs before every other system's.
+    InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    if (!options.replay.empty()) {
+        if (!input.StartReplay(options.replay)) return 2;
+        if (auto replaySeed = input.ReplaySeed()) Random::Seed(*replaySeed);
+    }
+    if (!options.record.empty() && !input.StartRecording(options.record, seed)) return 2;
 
     std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();
     if (!backend->Init(engine)) return 1;
@@ -90,12 +101,15 @@ int RunGame(const Options& options) {
     int frame = 0;
     while (options.frames < 0 || frame < options.frames) {
         if (!backend->PumpEvents(engine)) break;
-        engine.Step(backend->FrameDelta());
+        float dt = backend->FrameDelta();
+        if (input.IsReplaying()) dt = input.ReplayFrameDelta().value_or(dt);
+        engine.Step(dt);
         backend->Present(engine);
         ++frame;
         if (engine.QuitRequested()) break;
     }
     engine.ApplicationQuit();
+    input.StopRecording();
     backend->Shutdown(engine);
     Log::Info("novaraider: ", frame, " frames, ", Time::time, " s of game time");
     return 0;
