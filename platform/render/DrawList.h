@@ -12,12 +12,12 @@
 #include "platform/render/Bounds.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleDrawSource.h"
 #include "platform/render/Quad.h"
 
 namespace platform {
 
 class Renderer;
-class ParticleDrawSource;
 
 enum class DrawKind : uint8_t { Sprite, Text, Particles };
 
