@@ -2,7 +2,9 @@
 // The frame's draw list, built by RenderSystem in EndFrame and read by a backend in the same frame:
 // every visible item once in `Items()`, and per camera (lowest depth first) the indices of the items it
 // draws, back to front: by sorting layer order, then sortingOrder, then farther z first, then the order
-// the renderers were created in. Pointers and texts in it are valid until the next frame starts.
+// the renderers were created in. Its pointers and texts point into the renderers and sprites: they are
+// valid until game code runs again, which is right after RenderBackend::Render (the visibility calls),
+// so a backend draws from there.
 #include <cstdint>
 #include <span>
 #include <string_view>

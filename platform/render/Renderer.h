@@ -1,7 +1,8 @@
 #pragma once
 // Base of everything drawn: sorting (layer by name, order inside it), the material, world bounds and
 // whether any camera saw it in the last built frame. The renderer's `enabled` flag is the component's.
-// Subclasses say what they draw through FillDrawItem; RenderSystem calls it once a frame.
+// Subclasses say what they draw through FillDrawItem; RenderSystem calls it once a frame. A renderer
+// joins the frame in Awake: a subclass that overrides Awake calls Renderer::Awake() first.
 //
 // Visibility: RenderSystem (in EndFrame) marks a renderer visible when a camera that draws its object's
 // layer overlaps its bounds. When that changes, every component of the object gets OnBecameVisible or
