@@ -15,6 +15,7 @@ constexpr float kDueSlack = 1e-4f;
 FrameQueue::FrameQueue() : mainThread(std::this_thread::get_id()) { Attach(); }
 
 FrameQueue::~FrameQueue() {
+    *alive = false;
     if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
 }
 
@@ -56,7 +57,9 @@ void FrameQueue::BeginFrame() {
     }
     std::sort(due.begin(), due.end(),
               [](const Item& a, const Item& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    const std::shared_ptr<bool> stillAlive = alive;
     for (auto& item : due) {
+        if (!*stillAlive) return; // an earlier callback replaced the service that owns this queue
         try {
             item.fn();
         } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 // destroyed. Post is safe from any thread; everything else is main-thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -44,6 +45,7 @@ private:
     std::vector<Item> items;
     uint64_t nextOrder = 1;
     std::thread::id mainThread;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true); // a callback may destroy the queue's owner
 };
 
 } // namespace platform

@@ -31,7 +31,7 @@ protected:
         service = std::make_unique<LocalGameService>(s);
     }
     ~LocalGameServiceTest() override {
-        service.reset();
+        service.reset(); // before the folder goes
         std::filesystem::remove_all(dir);
     }
     void Frames(int n) { engine.Run(n, kFrame); }
@@ -61,6 +61,15 @@ TEST_F(LocalGameServiceTest, SignInCallsBackOnceInALaterFrame) {
     EXPECT_EQ(calls, (std::vector<int64_t>{5}));
     EXPECT_TRUE(service->IsAuthenticated());
     EXPECT_EQ(service->LocalUserName(), "Zed");
+}
+
+TEST_F(LocalGameServiceTest, ACallbackMayReplaceTheServiceThatCallsIt) {
+    int later = 0;
+    service->Authenticate([&](bool) { service.reset(); });
+    service->Authenticate([&](bool) { ++later; }); // due in the same frame: must not run on a freed service
+    Frames(10);
+    EXPECT_EQ(service, nullptr);
+    EXPECT_EQ(later, 0);
 }
 
 TEST_F(LocalGameServiceTest, AScriptedFailedSignInLeavesThePlayerOut) {
