@@ -12,7 +12,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/render/Bounds.h"
-#include "platform/render/Ray.h"
+#include "platform/physics/Ray.h" // header-only: no link to the physics library
 
 namespace platform {
 
