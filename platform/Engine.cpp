@@ -313,7 +313,8 @@ void Engine::Step(float realDeltaSeconds) {
     Time::timeSinceLevelLoad = static_cast<float>(levelClock);
     ++Time::frameCount;
 
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeginFrame();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i]) systems[i]->BeginFrame();
     RunStarts();
     RunFixedSteps();
     RunStarts();
@@ -328,7 +329,8 @@ void Engine::Step(float realDeltaSeconds) {
     }
     RunSequences();
     RunDelayedCalls();
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->AfterUpdate();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i]) systems[i]->AfterUpdate();
     {
         auto& list = frameLists[1];
         const size_t n = list.size();
@@ -340,8 +342,10 @@ void Engine::Step(float realDeltaSeconds) {
     ProcessDestroyQueue();
     CompactFrameLists();
     SwitchScene();
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->EndFrame();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i]) systems[i]->EndFrame();
     inFrame = false;
+    systems.erase(std::remove(systems.begin(), systems.end(), nullptr), systems.end());
 }
 
 void Engine::Run(int frames, float dt) {
@@ -362,7 +366,8 @@ void Engine::RunFixedSteps() {
             Component* c = list[i];
             if (c && c->started) c->FixedUpdate();
         }
-        for (size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(Time::fixedDeltaTime);
+        for (size_t i = 0; i < systems.size(); ++i)
+            if (systems[i]) systems[i]->FixedStep(Time::fixedDeltaTime);
         Time::inFixedStep = false;
     }
     Time::deltaTime = saved;
@@ -372,7 +377,11 @@ void Engine::AddSystem(EngineSystem* s) {
     if (s && std::find(systems.begin(), systems.end(), s) == systems.end()) systems.push_back(s);
 }
 
-void Engine::RemoveSystem(EngineSystem* s) { systems.erase(std::remove(systems.begin(), systems.end(), s), systems.end()); }
+void Engine::RemoveSystem(EngineSystem* s) {
+    // Inside a frame the slot is only cleared, so the walk over the systems skips nobody.
+    if (inFrame) std::replace(systems.begin(), systems.end(), s, static_cast<EngineSystem*>(nullptr));
+    else systems.erase(std::remove(systems.begin(), systems.end(), s), systems.end());
+}
 
 // ---------------------------------------------------------------- destruction
 
@@ -1032,7 +1041,8 @@ void Engine::BuildScene(const SceneData& data) {
     std::vector<GameObject*> built = BuildObjects(data.objects, nullptr, ctx, false);
     for (const auto& p : ctx.problems) Log::Error(p);
     ActivateNew(built);
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->SceneChanged();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i]) systems[i]->SceneChanged();
 }
 
 // ---------------------------------------------------------------- application events

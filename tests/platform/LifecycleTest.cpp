@@ -218,3 +218,27 @@ TEST_F(SingletonTest, OneLiveInstanceAcrossScenesAndTheStoreIsSavedAtEachChange)
 }
 
 } // namespace
+
+namespace {
+
+struct CountingSystem : EngineSystem {
+    int frames = 0;
+    bool leave = false;
+    void BeginFrame() override {
+        ++frames;
+        if (leave) Engine::Current().RemoveSystem(this);
+    }
+};
+
+TEST_F(LifecycleTest, ASystemLeavingDuringTheFrameSkipsNoOther) {
+    CountingSystem a, b;
+    a.leave = true;
+    engine.AddSystem(&a);
+    engine.AddSystem(&b);
+    Frames(3);
+    EXPECT_EQ(a.frames, 1);
+    EXPECT_EQ(b.frames, 3);
+    engine.RemoveSystem(&b);
+}
+
+} // namespace
