@@ -15,6 +15,9 @@ namespace {
 // Frame times are sums of floats: a cycle of n frames must not slip to n + 1.
 bool Reached(float now, float until) { return now >= until - 1e-5f * std::max(1.0f, std::fabs(until)); }
 
+// More than any effect of this game needs; a typo in data must not reserve gigabytes.
+constexpr int kParticleLimit = 100000;
+
 // Shortest cycle we run: a zero or negative duration would loop without end.
 constexpr float kMinDuration = 0.05f;
 
@@ -68,9 +71,11 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& b) {
 }
 
 void ParticleSystem::Awake() {
-    if (maxParticles < 0) {
-        Log::Warning("ParticleSystem on \"", gameObject().name, "\": maxParticles ", maxParticles, " is below 0, using 0");
-        maxParticles = 0;
+    if (maxParticles < 0 || maxParticles > kParticleLimit) {
+        const int fixed = std::clamp(maxParticles, 0, kParticleLimit);
+        Log::Warning("ParticleSystem on \"", gameObject().name, "\": maxParticles ", maxParticles, " is out of range, using ",
+                     fixed);
+        maxParticles = fixed;
     }
     SortKeys();
     Reserve();
@@ -133,7 +138,8 @@ void ParticleSystem::SortKeys() {
 }
 
 void ParticleSystem::Reserve() {
-    if (maxParticles > 0 && live.capacity() < static_cast<size_t>(maxParticles)) live.reserve(maxParticles);
+    const int n = std::clamp(maxParticles, 0, kParticleLimit);
+    if (live.capacity() < static_cast<size_t>(n)) live.reserve(n);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -143,7 +149,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitNow(int count, const Quat& rotation, Vec3 origin) {
-    const int room = std::max(0, maxParticles) - static_cast<int>(live.size());
+    const int room = std::clamp(maxParticles, 0, kParticleLimit) - static_cast<int>(live.size());
     count = std::min(count, room);
     if (count <= 0) return;
     Reserve();
@@ -226,7 +232,7 @@ void ParticleSystem::Simulate(float dt) {
         while (remaining > 0 && emitting) {
             const float step = std::min(remaining, length - cycleTime);
             const float end = cycleTime + step;
-            if (emission.enabled) {
+            if (emission.enabled && emission.rateOverTime > 0) { // also refuses NaN
                 emitCarry += static_cast<double>(emission.rateOverTime) * step;
                 const int n = static_cast<int>(std::floor(emitCarry + 1e-4));
                 if (n > 0) {

@@ -406,11 +406,11 @@ TEST_F(ParticleTest, DesignerFieldsReadFromASceneIncludingRangesModulesAndNamedE
     EXPECT_FALSE(ps->isPlaying());
 }
 
-TEST_F(ParticleTest, AnUnknownShapeNameIsReportedAndTheDefaultKept) {
+TEST_F(ParticleTest, BadValuesAreReportedAndAFallbackUsed) {
     RegisterParticleComponents();
     LogCapture log;
     engine.LoadSceneData(ParseSceneText(R"({"objects": [{"name": "Sparks", "components": [{"type": "ParticleSystem",
-        "fields": {"shape": {"type": "Star"}, "simulationSpace": 5}}]}]})",
+        "fields": {"shape": {"type": "Star"}, "simulationSpace": 5, "maxParticles": 2000000000}}]}]})",
                                         "test.json", "Test"));
     engine.Step(0);
     auto* ps = engine.Find("Sparks")->GetComponent<ParticleSystem>();
@@ -418,6 +418,10 @@ TEST_F(ParticleTest, AnUnknownShapeNameIsReportedAndTheDefaultKept) {
     EXPECT_EQ(ps->simulationSpace, SimulationSpace::Local);
     EXPECT_TRUE(log.Contains("type")) << log.Joined();
     EXPECT_TRUE(log.Contains("simulationSpace")) << log.Joined();
+    EXPECT_TRUE(log.Contains("maxParticles 2000000000")) << log.Joined();
+    EXPECT_EQ(ps->maxParticles, 100000) << "no reservation of gigabytes";
+    ps->Emit(10);
+    EXPECT_EQ(ps->particleCount(), 10);
 }
 
 } // namespace
