@@ -145,7 +145,8 @@ void TweenSystem::Advance(size_t index) {
     // Copies: the callbacks may add tweens, which moves the entries. Objects are freed only at the end
     // of the frame, so the receiver stays valid throughout.
     const TweenId id = e->id;
-    GameObject* receiver = e->opt.callbackTarget ? e->opt.callbackTarget.Get() : obj;
+    // A named receiver that has gone gets nothing; the tweened object does not stand in for it.
+    GameObject* receiver = e->opt.callbackTarget.Id().IsNull() ? obj : e->opt.callbackTarget.Get();
     const std::string onUpdate = e->opt.onUpdate;
     const bool complete = finished || cycleEnded;
     const std::string onComplete = complete ? e->opt.onComplete : std::string();

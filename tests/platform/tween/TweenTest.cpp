@@ -216,9 +216,12 @@ TEST_F(TweenTest, CallbacksGoToTheNamedTargetAndNeedNoReceiver) {
     Tween::ValueTo(*obj, Vec3{0, 0, 0}, Vec3{0, 4, 0},
                    {.time = 0.04f, .ease = Ease::Linear, .onUpdate = "OnVector", .callbackTarget = other});
     Tween::MoveTo(*obj, {1, 0, 0}, {.time = 0.04f, .onComplete = "NoSuchMethod"});
+    GameObject* gone = engine.CreateObject("Gone");
+    Tween::ScaleTo(*obj, {2, 2, 2}, {.time = 0.04f, .onComplete = "OnDone", .callbackTarget = gone});
+    engine.Destroy(gone);
     LogCapture log;
     Frames(2);
-    EXPECT_EQ(listener->calls.size(), 0u);
+    EXPECT_EQ(listener->calls.size(), 0u) << "not even when the named receiver has gone";
     EXPECT_EQ(otherListener->Count("done"), 1);
     EXPECT_EQ(otherListener->Count("update"), 2);
     EXPECT_EQ(otherListener->Count("vector"), 2);
