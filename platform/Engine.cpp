@@ -789,7 +789,9 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapCon
             Log::Error("Instantiate: the component ", type.name, " of \"", src.name, "\" cannot be copied");
             continue;
         }
-        AddComponent(*obj, std::unique_ptr<Component>(type.clone(*c)));
+        Component* copy = type.clone(*c);
+        copy->enabledFlag = c->enabledFlag; // a field-by-field copy would lose it
+        AddComponent(*obj, std::unique_ptr<Component>(copy));
     }
     for (Transform* child : src.tf.children)
         if (!child->object->destroyRequested) CloneTree(*child->object, &obj->tf, remap);
