@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/InputSettings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -87,6 +88,8 @@ int RunGame(const Options& options) {
         if (auto replaySeed = input.ReplaySeed()) Random::Seed(*replaySeed);
     }
     if (!options.record.empty() && !input.StartRecording(options.record, seed)) return 2;
+    RenderSystem render;
+    engine.AddSystem(&render);
 
     std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();
     if (!backend->Init(engine)) return 1;
@@ -111,6 +114,7 @@ int RunGame(const Options& options) {
     engine.ApplicationQuit();
     input.StopRecording();
     backend->Shutdown(engine);
+    engine.RemoveSystem(&render);
     Log::Info("novaraider: ", frame, " frames, ", Time::time, " s of game time");
     return 0;
 }

@@ -3,11 +3,15 @@
 #include "ads/AdMobController.h"
 #include "audio/AudioComponentsGame.h"
 #include "demo/DemoComponents.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "progress/ProgressComponents.h"
 
 void RegisterAllComponents() {
     platform::RegisterAudioComponents();
+    platform::RegisterRenderComponents();
+    platform::RegisterAnimComponents();
     RegisterProgressComponents();
     RegisterAudioComponentsGame();
     RegisterDemoComponents();
