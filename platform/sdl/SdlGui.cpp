@@ -1,0 +1,88 @@
+#include "platform/sdl/SdlGui.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include "platform/Log.h"
+#include "platform/gui/GuiSystem.h"
+#include "platform/gui/ImGuiGui.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kFontPixels = 18;
+
+void MakeCurrent(const ImGuiGui& g) { ImGui::SetCurrentContext(static_cast<ImGuiContext*>(g.Context())); }
+
+} // namespace
+
+SdlGui::SdlGui() = default;
+
+SdlGui::~SdlGui() { Shutdown(); }
+
+bool SdlGui::Init(SDL_Window* window, SDL_Renderer* renderer, const std::filesystem::path& fontFile) {
+    Shutdown();
+    ImGuiGui::Hooks hooks;
+    hooks.newFrame = [] {
+        ImGui_ImplSDLRenderer_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+    };
+    hooks.render = [this] { passReady = true; };
+    gui = std::make_unique<ImGuiGui>(std::move(hooks));
+    MakeCurrent(*gui);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(fontFile, ec)) {
+        ImFontConfig config;
+        config.OversampleH = 2;
+        if (!ImGui::GetIO().Fonts->AddFontFromFileTTF(fontFile.string().c_str(), kFontPixels, &config))
+            Log::Warning("SDL GUI: cannot read the font ", fontFile.string(), "; using ImGui's own");
+    }
+    platformReady = ImGui_ImplSDL2_InitForSDLRenderer(window);
+    rendererReady = platformReady && ImGui_ImplSDLRenderer_Init(renderer);
+    if (!rendererReady) {
+        Log::Error("SDL GUI: the ImGui backends did not start; the GUI windows will not show");
+        Shutdown();
+        return false;
+    }
+    system = std::make_unique<GuiSystem>(*gui);
+    return true;
+}
+
+void SdlGui::Shutdown() {
+    system.reset();
+    if (gui) {
+        MakeCurrent(*gui);
+        if (rendererReady) ImGui_ImplSDLRenderer_Shutdown();
+        if (platformReady) ImGui_ImplSDL2_Shutdown();
+    }
+    rendererReady = platformReady = passReady = false;
+    gui.reset();
+}
+
+bool SdlGui::ProcessEvent(const SDL_Event& e) {
+    if (!gui) return false;
+    MakeCurrent(*gui);
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL: return gui->WantsMouse();
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: return gui->WantsKeyboard();
+    default: return false;
+    }
+}
+
+void SdlGui::Draw() {
+    if (!gui || !passReady) return;
+    passReady = false;
+    MakeCurrent(*gui);
+    if (ImDrawData* data = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(data);
+}
+
+} // namespace platform
