@@ -47,6 +47,7 @@ public:
 private:
     void FireVolley();
     int sequenceIndex = 0; // the next muzzle in sequence mode
+    bool warnedMuzzle = false;
 };
 
 } // namespace ZAR

@@ -1,0 +1,207 @@
+#include "gameplay/ZARShot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/SceneData.h"
+#include "platform/Time.h"
+#include "platform/physics/Collider2D.h"
+
+using namespace platform;
+
+namespace ZAR {
+
+bool ZARShot::reuseShots = true;
+
+namespace {
+
+// Parked shots by template, for the engine that parked them (a new engine starts empty).
+struct ShotPool {
+    struct Entry {
+        const Template* tmpl = nullptr;
+        std::vector<Ref<ZARShot>> parked;
+    };
+    uint64_t serial = 0;
+    std::vector<Entry> entries;
+
+    std::vector<Ref<ZARShot>>& For(const Template* tmpl) {
+        const uint64_t now = Engine::Current().Serial();
+        if (serial != now) {
+            entries.clear();
+            serial = now;
+        }
+        for (auto& e : entries)
+            if (e.tmpl == tmpl) return e.parked;
+        entries.push_back({tmpl, {}});
+        return entries.back().parked;
+    }
+};
+
+ShotPool& Pool() {
+    static ShotPool pool;
+    return pool;
+}
+
+} // namespace
+
+void ZARShot::Reflect(TypeBuilder<ZARShot>& b) {
+    b.Field<&ZARShot::initRotation>("initRotation")
+        .Field<&ZARShot::speed>("speed")
+        .Field<&ZARShot::speedMax>("speedMax")
+        .Field<&ZARShot::acceleration>("acceleration")
+        .Field<&ZARShot::damage>("damage")
+        .Field<&ZARShot::hitEffect>("hitEffect")
+        .Field<&ZARShot::createEffectOnTarget>("createEffectOnTarget")
+        .Field<&ZARShot::shieldHitEffect>("shieldHitEffect")
+        .Field<&ZARShot::removeAfter>("removeAfter")
+        .Field<&ZARShot::removeOnContact>("removeOnContact")
+        .Field<&ZARShot::targetTag>("targetTag")
+        .Field<&ZARShot::sineRange>("sineRange")
+        .Field<&ZARShot::sineSpeed>("sineSpeed")
+        .Field<&ZARShot::sinePhase>("sinePhase");
+    b.Message<&ZARShot::SetTargetTag>("SetTargetTag");
+    b.Message<&ZARShot::RemoveShot>("RemoveShot");
+}
+
+GameObject* ZARShot::Spawn(const Template* tmpl, Vec3 position, Quat rotation) {
+    if (!tmpl) return nullptr; // TemplateRef has logged a missing name
+    Engine& engine = Engine::Current();
+    if (reuseShots) {
+        auto& parked = Pool().For(tmpl);
+        while (!parked.empty()) {
+            ZARShot* shot = parked.back().Get();
+            parked.pop_back();
+            if (!shot || shot->gameObject().IsDestroyed()) continue; // gone with its scene
+            GameObject& obj = shot->gameObject();
+            obj.transform().SetPosition(position);
+            obj.transform().SetRotation(rotation);
+            if (const GameObject* root = tmpl->Root())
+                if (const ZARShot* design = root->GetComponent<ZARShot>()) shot->CopyDesignFrom(*design);
+            shot->removed = false;
+            shot->parkPending = false;
+            obj.SetActive(true);
+            shot->Launch();
+            shot->launchFrame = Time::frameCount;
+            return &obj;
+        }
+    }
+    GameObject* obj = engine.Instantiate(*tmpl, position, rotation);
+    if (!obj) return nullptr;
+    if (auto* shot = obj->GetComponent<ZARShot>()) shot->origin = tmpl;
+    return obj;
+}
+
+size_t ZARShot::ParkedCount(const Template* tmpl) { return Pool().For(tmpl).size(); }
+
+void ZARShot::CopyDesignFrom(const ZARShot& d) {
+    speed = d.speed;
+    speedMax = d.speedMax;
+    acceleration = d.acceleration;
+    damage = d.damage;
+    hitEffect = d.hitEffect;
+    createEffectOnTarget = d.createEffectOnTarget;
+    shieldHitEffect = d.shieldHitEffect;
+    removeAfter = d.removeAfter;
+    removeOnContact = d.removeOnContact;
+    targetTag = d.targetTag;
+    sineRange = d.sineRange;
+    sineSpeed = d.sineSpeed;
+    sinePhase = d.sinePhase;
+}
+
+void ZARShot::Start() {
+    if (!launched) Launch();
+}
+
+void ZARShot::Launch() {
+    launched = true;
+    initRotation = transform().eulerAngles();
+    Invoke("RemoveShot", removeAfter);
+}
+
+void ZARShot::Update() {
+    if (parkPending) {
+        Park();
+        return;
+    }
+    if (removed || launchFrame == Time::frameCount) return;
+    const float dt = Time::deltaTime;
+    if (speed > speedMax) speed = speedMax;
+    else if (speed < speedMax) speed += acceleration * dt;
+
+    Transform& tf = transform();
+    Vec3 euler = tf.eulerAngles();
+    const float heading = euler.z * kDeg2Rad;
+    Vec3 p = tf.position();
+    p.x += std::cos(heading) * speed * dt;
+    p.y += std::sin(heading) * speed * dt;
+    tf.SetPosition(p);
+
+    if (sineRange != 0) {
+        euler.z = initRotation.z + std::sin((Time::time + sinePhase) * sineSpeed) * sineRange;
+        tf.SetEulerAngles(euler);
+    }
+}
+
+void ZARShot::SetTargetTag(std::string_view setValue) { targetTag.assign(setValue); }
+
+void ZARShot::OnTriggerEnter2D(Collider2D& other) { Hit(other.gameObject()); }
+void ZARShot::OnTriggerStay2D(Collider2D& other) { Hit(other.gameObject()); }
+
+void ZARShot::Hit(GameObject& victim) {
+    if (removed || !victim.CompareTag(targetTag)) return;
+    // Hold the victim by handle: its own receivers may destroy it.
+    ObjectRef victimRef(victim);
+    victim.SendMessage("DamageShield", MessageArg(damage));
+
+    const Vec3 shotPos = transform().position();
+    if (const Template* t = shieldHitEffect.Get(); t && victimRef) {
+        if (GameObject* fx = t->Root()) {
+            const Vec3 v = victimRef->transform().position();
+            fx->transform().SetPosition(shotPos);
+            Vec3 e = fx->transform().eulerAngles();
+            e.z = std::atan2(v.y - shotPos.y, v.x - shotPos.x) * kRad2Deg;
+            fx->transform().SetEulerAngles(e);
+        }
+        victimRef->SendMessage("ShieldHitEffect", MessageArg(t));
+    }
+    if (const Template* t = hitEffect.Get(); t && victimRef) {
+        if (GameObject* fx = t->Root()) {
+            if (createEffectOnTarget) {
+                fx->transform().SetPosition(victimRef->transform().position());
+            } else {
+                fx->transform().SetPosition(shotPos);
+                Vec3 e = fx->transform().eulerAngles();
+                e.z = transform().eulerAngles().z;
+                fx->transform().SetEulerAngles(e);
+            }
+        }
+        victimRef->SendMessage("HitEffect", MessageArg(t));
+    }
+    if (removeOnContact) RemoveShot();
+}
+
+void ZARShot::RemoveShot() {
+    if (removed) return;
+    removed = true;
+    CancelInvoke("RemoveShot");
+    if (!reuseShots || !origin) {
+        Engine::Current().Destroy(&gameObject());
+        return;
+    }
+    // Deactivating inside a physics step would pull the collider out of the step it is in.
+    if (Time::inFixedStep) parkPending = true;
+    else Park();
+}
+
+void ZARShot::Park() {
+    parkPending = false;
+    removed = true;
+    gameObject().SetActive(false);
+    Pool().For(origin).push_back(Ref<ZARShot>(this));
+}
+
+} // namespace ZAR
