@@ -1,0 +1,387 @@
+#include "gameplay/ZAREnemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/SoundFxManager.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneData.h"
+#include "platform/Time.h"
+#include "platform/anim/Animation.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/render/Renderer.h"
+
+// The death effect's own sound component comes with the gameplay effects; until it exists the enemy
+// has no list to pick from and plays nothing extra.
+#if __has_include("gameplay/ZARPlaySound.h")
+#include "gameplay/ZARPlaySound.h"
+#define NR_HAS_PLAY_SOUND 1
+#endif
+
+using namespace platform;
+
+namespace ZAR {
+
+namespace {
+
+// A clip on an animation player, added as a state under its asset name when the player lacks it.
+bool PlayClip(Animation& anim, const AnimationClipRef& clip) {
+    if (!clip.Get()) return false;
+    if (!anim.GetState(clip.Name())) anim.AddClip(clip.Get(), clip.Name());
+    return anim.Play(clip.Name());
+}
+
+size_t PickIndex(size_t count) {
+    return std::min(count - 1, static_cast<size_t>(Random::Value() * static_cast<float>(count)));
+}
+
+void PlaySound(const AudioClipRef& clip) {
+    if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(clip);
+}
+
+void PlayDeathSound([[maybe_unused]] GameObject& effect) {
+#ifdef NR_HAS_PLAY_SOUND
+    if (auto* ps = effect.GetComponent<ZARPlaySound>(); ps && !ps->audioList.empty()) {
+        const int n = static_cast<int>(ps->audioList.size());
+        // The upper bound is excluded, so the last clip of a longer list never plays here.
+        const int k = n == 1 ? 0 : Random::Range(0, n - 1);
+        PlaySound(ps->audioList[static_cast<size_t>(k)]);
+    }
+#endif
+}
+
+} // namespace
+
+void Types::ItemDrop::Reflect(RecordBuilder<ItemDrop>& b) {
+    b.Field<&ItemDrop::item>("item").Field<&ItemDrop::dropRate>("dropRate");
+}
+
+void ZAREnemy::Reflect(TypeBuilder<ZAREnemy>& b) {
+    b.Field<&ZAREnemy::rotationTarget>("rotationTarget")
+        .Field<&ZAREnemy::collideColor>("collideColor")
+        .Field<&ZAREnemy::normalColor>("normalColor")
+        .Field<&ZAREnemy::shouldBackUpWhenHit>("shouldBackUpWhenHit")
+        .Field<&ZAREnemy::shouldBackUpWhenChangeHealth>("shouldBackUpWhenChangeHealth")
+        .Field<&ZAREnemy::baseRenderer>("baseRenderer")
+        .Field<&ZAREnemy::targetTag>("targetTag")
+        .Field<&ZAREnemy::lookAtTarget>("lookAtTarget")
+        .Field<&ZAREnemy::enemyTarget>("enemyTarget")
+        .Field<&ZAREnemy::chaseTarget>("chaseTarget")
+        .Field<&ZAREnemy::chaseRange>("chaseRange")
+        .Field<&ZAREnemy::isChasing>("isChasing")
+        .Field<&ZAREnemy::randomWaypoint>("randomWaypoint")
+        .Field<&ZAREnemy::waypointTime>("waypointTime")
+        .Field<&ZAREnemy::waypointTimeCount>("waypointTimeCount")
+        .Field<&ZAREnemy::currentWaypoint>("currentWaypoint")
+        .Field<&ZAREnemy::waypointArea>("waypointArea")
+        .Field<&ZAREnemy::health>("health")
+        .Field<&ZAREnemy::healthMax>("healthMax")
+        .Field<&ZAREnemy::healthBar>("healthBar")
+        .Field<&ZAREnemy::lowHealthEffect>("lowHealthEffect")
+        .Field<&ZAREnemy::deathEffect>("deathEffect")
+        .Field<&ZAREnemy::isDead>("isDead")
+        .Field<&ZAREnemy::removeDeadTime>("removeDeadTime")
+        .Field<&ZAREnemy::shield>("shield")
+        .Field<&ZAREnemy::shieldMax>("shieldMax")
+        .Field<&ZAREnemy::shieldBar>("shieldBar")
+        .Field<&ZAREnemy::shieldEffect>("shieldEffect")
+        .Field<&ZAREnemy::speed>("speed")
+        .Field<&ZAREnemy::meleeDamage>("meleeDamage")
+        .Field<&ZAREnemy::meleeEffect>("meleeEffect")
+        .Field<&ZAREnemy::oneHitMelee>("oneHitMelee")
+        .Field<&ZAREnemy::weapon>("weapon")
+        .Field<&ZAREnemy::isPushed>("isPushed")
+        .Field<&ZAREnemy::defaultAnimation>("defaultAnimation")
+        .Field<&ZAREnemy::hitAnimation>("hitAnimation")
+        .Field<&ZAREnemy::barAnimation>("barAnimation")
+        .Field<&ZAREnemy::itemDrops>("itemDrops")
+        .Field<&ZAREnemy::itemDropCount>("itemDropCount")
+        .Field<&ZAREnemy::dropSpread>("dropSpread")
+        .Field<&ZAREnemy::itemChanceArray>("itemChanceArray")
+        .Field<&ZAREnemy::score>("score")
+        .Field<&ZAREnemy::audioMelee>("audioMelee")
+        .Field<&ZAREnemy::audioHit>("audioHit");
+    b.Message<&ZAREnemy::DamageShield>("DamageShield")
+        .Message<&ZAREnemy::ChangeHealth>("ChangeHealth")
+        .Message<&ZAREnemy::ShieldHitEffect>("ShieldHitEffect")
+        .Message<&ZAREnemy::HitEffect>("HitEffect")
+        .Message<&ZAREnemy::SetTargetTag>("SetTargetTag")
+        .Message<&ZAREnemy::MeleeEffect>("MeleeEffect")
+        .Message<&ZAREnemy::WaitASec>("WaitASec");
+}
+
+void ZAREnemy::Start() {
+    Engine& engine = Engine::Current();
+    const Vec3 pos = transform().position();
+    const Quat rot = transform().rotation();
+
+    Transform* base = gameObject().name == "Base" ? &transform() : transform().Find("Base");
+    if (base) baseRenderer = base->gameObject().GetComponentInChildren<Renderer>();
+
+    if (GameObject* t = engine.FindWithTag(targetTag)) enemyTarget = t;
+
+    if (const Template* t = lowHealthEffect.Get()) {
+        if (GameObject* fx = engine.Instantiate(*t, pos, rot)) {
+            fx->transform().SetParent(&transform());
+            fx->SetActive(false);
+            lowHealthEffectInstance = fx;
+        }
+    }
+
+    for (size_t i = 0; i < itemDrops.size(); ++i)
+        while (itemDrops[i].dropRate > 0) {
+            --itemDrops[i].dropRate;
+            itemChanceArray.push_back(static_cast<int>(i));
+        }
+
+    if (const Template* t = weapon.Get()) {
+        if (GameObject* w = engine.Instantiate(*t, pos, rot)) {
+            w->transform().SetParent(&transform());
+            weaponInstance = w;
+        }
+    }
+
+    healthMax = health;
+    shieldMax = shield;
+    if (healthBar) UpdateBar(&healthBar->transform(), health, healthMax);
+    if (shieldBar) UpdateBar(&shieldBar->transform(), shield, shieldMax);
+
+    if (lookAtTarget && enemyTarget) {
+        const Vec3 t = enemyTarget->transform().position();
+        rotationTarget = std::atan2(t.y - pos.y, t.x - pos.x) * kRad2Deg;
+        Vec3 e = transform().eulerAngles();
+        e.z = rotationTarget;
+        transform().SetEulerAngles(e);
+    }
+
+    if (randomWaypoint) {
+        waypointTimeCount = 0;
+        NewWaypoint();
+    }
+}
+
+void ZAREnemy::NewWaypoint() {
+    const Rect& a = waypointArea;
+    currentWaypoint = {Random::Range(a.x, a.x + a.width), Random::Range(a.y, a.y + a.height), 0};
+}
+
+void ZAREnemy::Update() {
+    if (isPushed) return;
+    const float dt = Time::deltaTime;
+    if (randomWaypoint) {
+        waypointTimeCount += dt;
+        if (waypointTimeCount > waypointTime) {
+            waypointTimeCount = 0;
+            NewWaypoint();
+        }
+    }
+    GameObject* target = enemyTarget.Get();
+    if (!target) return;
+
+    Transform& tf = transform();
+    Vec3 pos = tf.position();
+    const Vec3 w = randomWaypoint ? currentWaypoint : target->transform().position();
+    if (chaseTarget) {
+        const float d = Vec3::Distance(pos, w);
+        if (!isChasing) {
+            if (d < chaseRange.x) isChasing = true;
+            else return;
+        }
+        if (isChasing && d > chaseRange.y) isChasing = false;
+        rotationTarget = std::atan2(w.y - pos.y, w.x - pos.x) * kRad2Deg;
+        if (!isChasing || d <= speed * dt) return;
+    }
+    const float heading = rotationTarget * kDeg2Rad;
+    pos.x += std::cos(heading) * speed * dt;
+    pos.y += std::sin(heading) * speed * dt;
+    tf.SetPosition(pos);
+
+    Vec3 e = tf.eulerAngles();
+    e.z = (pos.x - w.x) * 3.0f + (lookAtTarget ? rotationTarget : 0.0f);
+    tf.SetEulerAngles(e);
+}
+
+void ZAREnemy::OnCollisionEnter2D(const Collision2D& collision) {
+    if (collision.gameObject) Contact(*collision.gameObject);
+}
+
+void ZAREnemy::OnTriggerEnter2D(Collider2D& other) { Contact(other.gameObject()); }
+
+void ZAREnemy::Contact(GameObject& other) {
+    if (!other.CompareTag(targetTag)) return;
+    other.SendMessage("ChangeHealth", MessageArg(-meleeDamage));
+    if (meleeEffect.IsSet()) MeleeEffect();
+    if (!audioMelee.empty()) PlaySound(audioMelee[PickIndex(audioMelee.size())]);
+    if (oneHitMelee) StartSequence(ChangeHealth(-healthMax));
+    else if (shouldBackUpWhenHit) StartSequence(PushBack(&transform(), 1.5f, 10.0f, 0.3f));
+}
+
+void ZAREnemy::MeleeEffect() {
+    const Template* t = meleeEffect.Get();
+    if (!t) return;
+    const Vec3 pos = transform().position();
+    GameObject* fx = Engine::Current().Instantiate(*t, pos, Quat{});
+    if (!fx) return;
+    // The target may be gone by now (destroyed by this very contact): the effect stays at the enemy.
+    if (GameObject* target = enemyTarget.Get()) {
+        const Vec3 tp = target->transform().position();
+        const Vec3 fp = fx->transform().position();
+        fx->transform().SetPosition({(pos.x + tp.x) * 0.5f, (pos.y + tp.y) * 0.5f, fp.z});
+    }
+}
+
+void ZAREnemy::DamageShield(float damageValue) {
+    if (shield > 0) {
+        shield -= damageValue; // the excess does not reach health
+        if (shieldBar) UpdateBar(&shieldBar->transform(), shield, shieldMax);
+        if (shieldEffect)
+            if (auto* anim = shieldEffect->GetComponent<Animation>(); anim && anim->clip.IsSet()) anim->Play();
+    } else {
+        StartSequence(ChangeHealth(-damageValue));
+    }
+    if (shouldBackUpWhenChangeHealth) StartSequence(PushBack(&transform(), 1.5f, 0.25f, 0.1f));
+}
+
+Sequence ZAREnemy::ChangeHealth(float changeValue) {
+    health = std::min(health + changeValue, healthMax);
+    if (changeValue < 0) {
+        if (audioHit.IsSet()) PlaySound(audioHit);
+        if (Renderer* r = baseRenderer.Get()) {
+            r->material()->SetColor(collideColor);
+            co_await WaitSeconds(0.1f);
+            if (Renderer* again = baseRenderer.Get()) again->material()->SetColor(normalColor);
+        }
+        if (auto* anim = GetComponent<Animation>(); anim && hitAnimation.IsSet()) {
+            PlayClip(*anim, hitAnimation);
+            if (defaultAnimation.IsSet()) {
+                co_await WaitSeconds(hitAnimation.length());
+                if (auto* again = GetComponent<Animation>()) PlayClip(*again, defaultAnimation);
+            }
+        }
+    }
+    if (healthBar) UpdateBar(&healthBar->transform(), health, healthMax);
+    if (lowHealthEffect.IsSet() && lowHealthEffectInstance)
+        lowHealthEffectInstance->SetActive(health < 0.2f * healthMax);
+
+    if (health <= 0 && !isDead) {
+        isDead = true;
+        Engine& engine = Engine::Current();
+        if (const Template* t = deathEffect.Get())
+            if (GameObject* fx = engine.Instantiate(*t, transform().position(), transform().rotation()))
+                PlayDeathSound(*fx);
+        if (!itemDrops.empty()) {
+            // Nearest integer, exact halves to the even neighbour (the default rounding mode).
+            const float n = Random::Range(itemDropCount.x, itemDropCount.y);
+            DropItems(static_cast<int>(std::nearbyint(n)));
+        }
+        if (score != 0)
+            if (GameObject* gc = engine.FindWithTag("GameController")) gc->SendMessage("AddScore", MessageArg(score));
+        co_await WaitSeconds(removeDeadTime);
+        engine.Destroy(&gameObject());
+    } else if (health > 0 && shouldBackUpWhenChangeHealth) {
+        StartSequence(PushBack(&transform(), 1.5f, 0.25f, 0.1f));
+    }
+}
+
+Sequence ZAREnemy::PushBack(Transform* pushObject, float pushDistance, float pushSpeed, float pushTime) {
+    if (!pushObject) co_return;
+    ObjectRef pushed(pushObject->gameObject()); // re-read each frame: held across waits
+    isPushed = true;
+    const Vec3 start = pushObject->position();
+    const float heading = rotationTarget * kDeg2Rad;
+    const float tx = start.x - std::cos(heading) * pushDistance;
+    const float ty = start.y - std::sin(heading) * pushDistance;
+    while (pushTime > 0) {
+        co_await WaitSeconds(Time::deltaTime);
+        pushTime -= Time::deltaTime;
+        GameObject* o = pushed.Get();
+        if (!o) break;
+        const float t = Clamp01(Time::deltaTime * pushSpeed);
+        Vec3 p = o->transform().position();
+        p.x = Lerp(p.x, tx, t);
+        p.y = Lerp(p.y, ty, t);
+        o->transform().SetPosition(p);
+    }
+    isPushed = false;
+}
+
+Sequence ZAREnemy::ShieldHitEffect(const Template* hitEffect) {
+    if (shield <= 0) co_return;
+    float hitZ = 0;
+    if (hitEffect)
+        if (const GameObject* root = hitEffect->Root()) {
+            const Transform& ht = root->transform();
+            if (GameObject* fx = Engine::Current().Instantiate(*hitEffect, ht.position(), ht.rotation()))
+                hitZ = fx->transform().eulerAngles().z;
+        }
+    if (!shieldEffect) co_return;
+    const Vec3 pos = transform().position();
+    GameObject* flash = Engine::Current().Instantiate(*shieldEffect, pos, transform().rotation());
+    if (!flash) co_return;
+    flash->transform().SetParent(&transform());
+    Vec3 e = flash->transform().eulerAngles();
+    e.z = hitZ + 180.0f;
+    flash->transform().SetEulerAngles(e);
+    Vec3 p = flash->transform().position();
+    p.z = pos.z - 0.2f;
+    flash->transform().SetPosition(p);
+    ObjectRef flashRef(flash);
+    if (auto* anim = flash->GetComponent<Animation>(); anim && anim->clip.Get())
+        co_await WaitSeconds(anim->clip.length());
+    if (flashRef) Engine::Current().Destroy(flashRef.Get());
+}
+
+void ZAREnemy::HitEffect(const Template* hitEffect) {
+    if (shield > 0 || !hitEffect) return;
+    if (const GameObject* root = hitEffect->Root())
+        Engine::Current().Instantiate(*hitEffect, root->transform().position(), root->transform().rotation());
+}
+
+void ZAREnemy::DropItems(int itemCount) {
+    // An empty list (every designed rate 0) drops nothing rather than indexing past it.
+    if (itemChanceArray.empty()) return;
+    Engine& engine = Engine::Current();
+    const Vec3 pos = transform().position();
+    for (int n = 0; n < itemCount; ++n) {
+        const int entry = itemChanceArray[PickIndex(itemChanceArray.size())];
+        if (entry < 0 || entry >= static_cast<int>(itemDrops.size())) {
+            Log::Warning("ZAREnemy ", gameObject().name, ": itemChanceArray names drop ", entry, " of ",
+                         itemDrops.size());
+            continue;
+        }
+        const Template* t = itemDrops[static_cast<size_t>(entry)].item.Get();
+        if (!t) continue;
+        GameObject* item = engine.Instantiate(*t, pos, Quat{});
+        if (!item) continue;
+        Transform& it = item->transform();
+        Vec3 e = it.eulerAngles();
+        e.z = Random::Range(0.0f, 360.0f);
+        it.SetEulerAngles(e);
+        it.SetPosition(it.position() + it.right() * dropSpread);
+    }
+}
+
+void ZAREnemy::UpdateBar(Transform* bar, float currentValue, float maxValue) {
+    if (!bar) return;
+    auto* anim = bar->gameObject().GetComponent<Animation>();
+    if (!anim) return;
+    AnimationState* s = anim->GetState(barAnimation.Name());
+    if (!s) return;
+    s->time = BarFraction(currentValue, maxValue) * s->length();
+    s->enabled = true;
+    anim->Sample();
+    s->enabled = false;
+}
+
+void ZAREnemy::SetTargetTag(std::string_view setValue) {
+    targetTag.assign(setValue);
+    if (GameObject* t = Engine::Current().FindWithTag(targetTag)) enemyTarget = t;
+}
+
+Sequence ZAREnemy::WaitASec(float time) { co_await WaitSeconds(time); }
+
+} // namespace ZAR
