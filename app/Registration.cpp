@@ -5,6 +5,7 @@
 #include "demo/DemoComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/particles/ParticleComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "progress/ProgressComponents.h"
 
@@ -12,6 +13,7 @@ void RegisterAllComponents() {
     platform::RegisterAudioComponents();
     platform::RegisterRenderComponents();
     platform::RegisterAnimComponents();
+    platform::RegisterParticleComponents();
     RegisterProgressComponents();
     RegisterAudioComponentsGame();
     RegisterDemoComponents();
