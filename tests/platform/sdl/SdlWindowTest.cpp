@@ -1,0 +1,248 @@
+// The backend in a real window: runs under a display (Xvfb in CI: tools/window-check.sh), skipped without.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FontMetrics.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Sprites.h"
+#include "platform/render/TextMesh.h"
+#include "platform/sdl/SdlBackend.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string>& AppCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class AppEventProbe : public Component {
+    NR_COMPONENT(AppEventProbe, Component)
+public:
+    void OnApplicationPause(bool p) override { AppCalls().push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { AppCalls().push_back(f ? "focus" : "blur"); }
+};
+void AppEventProbe::Reflect(TypeBuilder<AppEventProbe>&) {}
+
+bool HasDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    SdlWindowTest() {
+        Time::Reset();
+        Screen::Reset();
+        SortingLayers::Reset();
+        Sprites::Clear();
+        AppCalls().clear();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        root = fs::temp_directory_path() / ("nr_sdl_window_" + std::to_string(::getpid()));
+        fs::create_directories(root / "fonts");
+        fs::create_directories(root / "data");
+        std::error_code ec;
+        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / "fonts" / "DejaVuSans.ttf", ec);
+        Preferences::ResetForTests(root / "data");
+        engine.SetAssetRoot(root);
+        engine.onPersist = [this] { ++persisted; };
+        engine.AddSystem(&render);
+    }
+    ~SdlWindowTest() override {
+        if (backend) backend->Shutdown(engine);
+        engine.RemoveSystem(&render);
+        unsetenv("SDL_AUDIODRIVER");
+        Sprites::Clear();
+        Screen::Reset();
+        FontMetrics::Install(nullptr);
+        fs::remove_all(root);
+    }
+
+    void Open(SdlOptions options) {
+        options.renderSystem = &render;
+        backend = std::make_unique<SdlBackend>(options);
+        ASSERT_TRUE(backend->Init(engine));
+    }
+    // A red square on blue and a white caption.
+    void BuildScene() {
+        SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(white, nullptr, 0xffffffffu);
+        IMG_SavePNG(white, (root / "white.png").string().c_str());
+        SDL_FreeSurface(white);
+        Sprite s;
+        s.name = "white";
+        s.texture = (root / "white.png").string();
+        s.textureSize = {8, 8};
+        s.rect = {0, 0, 8, 8};
+        s.pixelsPerUnit = 8;
+        Sprites::Add(s);
+        GameObject* cam = engine.CreateObject("Main Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+        GameObject* sq = engine.CreateObject("Square");
+        sq->transform().SetLocalScale({2, 2, 1});
+        auto* r = sq->AddComponent<SpriteRenderer>();
+        r->sprite = SpriteRef("white");
+        r->color = {1, 0, 0, 1};
+        GameObject* label = engine.CreateObject("Label");
+        label->transform().SetPosition({0, 3, 0});
+        auto* t = label->AddComponent<TextMesh>();
+        t->text = "Nova Raider";
+        t->characterSize = 3;
+        engine.CreateObject("Probe")->AddComponent<AppEventProbe>();
+    }
+    // Runs frames as the application does; returns how many ran.
+    int Run(int maxFrames) {
+        int n = 0;
+        while (n < maxFrames && backend->PumpEvents(engine)) {
+            engine.Step(backend->FrameDelta());
+            backend->Present(engine);
+            ++n;
+            if (engine.QuitRequested()) break;
+        }
+        return n;
+    }
+    void Push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = SDL_GetWindowID(backend->Window());
+        SDL_PushEvent(&e);
+    }
+    static SDL_Color PixelOf(SDL_Surface* s, int x, int y) {
+        SDL_Color c{};
+        SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+
+    fs::path root;
+    Engine engine;
+    RenderSystem render;
+    std::unique_ptr<SdlBackend> backend;
+    int persisted = 0;
+};
+
+TEST_F(SdlWindowTest, WithoutADisplayInitSaysSoAndFails) {
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    std::string keep = saved ? saved : "";
+    setenv("SDL_VIDEODRIVER", "nr-no-such-display", 1);
+    LogCapture log;
+    SdlBackend b(SdlOptions{});
+    EXPECT_FALSE(b.Init(engine));
+    EXPECT_TRUE(log.Contains("SDL: no display to open the game window on")) << log.Joined();
+    b.Shutdown(engine);
+    if (saved) setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(SdlWindowTest, DrawsTheSceneAndWritesTheScreenshotAfterItsFrames) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    BuildScene();
+    SdlOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.screenshotPath = (root / "shot.png").string();
+    o.screenshotFrames = 5;
+    Open(o);
+    EXPECT_EQ(Run(100), 5) << "the screenshot frame asks the game to quit";
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_GE(Screen::width(), 320) << "the render output in pixels (more on a high-DPI display)";
+    EXPECT_EQ(Screen::width() * 9, Screen::height() * 16);
+    SDL_Surface* loaded = IMG_Load(o.screenshotPath.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    SDL_Color centre = PixelOf(shot, shot->w / 2, shot->h / 2), corner = PixelOf(shot, 2, shot->h - 3);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.b, 50);
+    EXPECT_GT(corner.b, 200);
+    EXPECT_LT(corner.r, 50);
+    int bright = 0; // the caption's white pixels above the square
+    for (int y = 0; y < shot->h / 4; ++y)
+        for (int x = 0; x < shot->w; ++x) {
+            SDL_Color c = PixelOf(shot, x, y);
+            if (c.r > 200 && c.g > 200) ++bright;
+        }
+    EXPECT_GT(bright, 20) << "the caption shows";
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(SdlWindowTest, F12PutsAScreenshotInTheDataDirectory) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    BuildScene();
+    Open({});
+    Run(2);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    e.key.keysym.scancode = SDL_SCANCODE_F12;
+    e.key.windowID = SDL_GetWindowID(backend->Window());
+    SDL_PushEvent(&e);
+    Run(1);
+    std::vector<fs::path> shots;
+    for (const auto& f : fs::directory_iterator(root / "data"))
+        if (f.path().extension() == ".png") shots.push_back(f.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].filename().string().rfind("screenshot-", 0), 0u);
+}
+
+TEST_F(SdlWindowTest, MinimisingPausesAndSavesFocusChangesReachTheComponents) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    BuildScene();
+    Open({});
+    Run(2);
+    AppCalls().clear();
+    persisted = 0;
+    Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    Push(SDL_WINDOWEVENT_MINIMIZED);
+    Run(1);
+    EXPECT_EQ(AppCalls(), (std::vector<std::string>{"blur", "pause"}));
+    EXPECT_EQ(persisted, 1) << "the preferences are saved when the game goes to the background";
+    Push(SDL_WINDOWEVENT_MINIMIZED); // already paused: no second call
+    Push(SDL_WINDOWEVENT_RESTORED);
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Run(1);
+    EXPECT_EQ(AppCalls(), (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+}
+
+TEST_F(SdlWindowTest, ClosingTheWindowEndsThePump) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    Open({});
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(backend->PumpEvents(engine));
+}
+
+TEST_F(SdlWindowTest, FullscreenTogglesBackAndForth) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    Open({});
+    EXPECT_FALSE(backend->Fullscreen());
+    backend->ToggleFullscreen();
+    EXPECT_TRUE(backend->Fullscreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(backend->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    backend->ToggleFullscreen();
+    EXPECT_FALSE(backend->Fullscreen());
+}
+
+} // namespace
