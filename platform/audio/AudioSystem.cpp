@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 struct Installed {
-    const Engine* engine = nullptr;
+    uint64_t engineSerial = 0;
     std::unique_ptr<AudioSystem> system;
 };
 
@@ -24,10 +24,10 @@ AudioSystem::AudioSystem() : mixer(std::make_shared<Mixer>(kOutputRate, kVoices)
 
 AudioSystem& AudioSystem::Install(Engine& engine) {
     Installed& s = Slot();
-    if (!s.system || s.engine != &engine) {
+    if (!s.system || s.engineSerial != engine.Serial()) {
         // Only one Engine lives at a time, so an older system's engine is already gone.
         s.system.reset(new AudioSystem());
-        s.engine = &engine;
+        s.engineSerial = engine.Serial();
         s.system->mixer->SetMasterVolume(AudioListener::volume);
     }
     // Cheap and idempotent; it also joins a new Engine built where the old one lived.

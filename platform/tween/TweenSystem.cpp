@@ -43,10 +43,10 @@ void SetPosition(Transform& tf, bool local, Vec3 p) {
 
 TweenSystem& TweenSystem::Install(Engine& e) {
     static TweenSystem system; // never freed before the engines that hold it: it lives for the process
-    if (system.engine != &e || Time::frameCount < system.lastFrame) {
+    if (system.engineSerial != e.Serial()) {
         // Another world: the old handles could name objects of this one.
         system.Reset();
-        system.engine = &e;
+        system.engineSerial = e.Serial();
     }
     system.lastFrame = Time::frameCount;
     e.AddSystem(&system); // idempotent; also joins a new Engine built where the old one lived

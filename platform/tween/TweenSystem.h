@@ -72,7 +72,7 @@ private:
 
     std::vector<Entry> entries;
     uint64_t nextSerial = 1;
-    const Engine* engine = nullptr;
+    uint64_t engineSerial = 0;
     int64_t lastFrame = 0;
 };
 
