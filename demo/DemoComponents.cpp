@@ -1,6 +1,12 @@
 #include "demo/DemoComponents.h"
 
+#include "demo/DemoBob.h"
+#include "demo/DemoCounter.h"
+#include "demo/DemoDropper.h"
+#include "demo/DemoGround.h"
+#include "demo/DemoPilot.h"
 #include "demo/DemoScore.h"
+#include "demo/DemoStage.h"
 #include "demo/DemoShip.h"
 #include "demo/DemoSpawner.h"
 #include "platform/ComponentRegistry.h"
@@ -69,4 +75,11 @@ void RegisterDemoComponents() {
     ComponentRegistry::Register<DemoSpawner>();
     ComponentRegistry::Register<DemoShip>();
     ComponentRegistry::Register<DemoScore>();
+    // The window demo (DemoScene).
+    ComponentRegistry::Register<DemoStage>();
+    ComponentRegistry::Register<DemoPilot>();
+    ComponentRegistry::Register<DemoDropper>();
+    ComponentRegistry::Register<DemoGround>();
+    ComponentRegistry::Register<DemoBob>();
+    ComponentRegistry::Register<DemoCounter>();
 }

@@ -1,0 +1,22 @@
+#include "demo/DemoCounter.h"
+
+#include "platform/Fields.h"
+#include "platform/Str.h"
+#include "platform/render/TextMesh.h"
+
+using namespace platform;
+
+void DemoCounter::Reflect(TypeBuilder<DemoCounter>& b) {
+    b.Field<&DemoCounter::prefix>("prefix").Message<&DemoCounter::AddScore>("AddScore");
+}
+
+void DemoCounter::Start() { Show(); }
+
+void DemoCounter::AddScore(int points) {
+    count += points;
+    Show();
+}
+
+void DemoCounter::Show() {
+    if (auto* t = GetComponent<TextMesh>()) t->SetText(Str(prefix, count));
+}
