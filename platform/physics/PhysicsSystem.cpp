@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 struct Installed {
-    const Engine* engine = nullptr;
+    uint64_t engine = 0; // serial of the Engine it belongs to
     std::unique_ptr<PhysicsSystem> system;
 };
 
@@ -107,14 +107,13 @@ private:
 
 PhysicsSystem& PhysicsSystem::Install(Engine& engine) {
     Installed& s = InstalledSlot();
-    if (!s.system || s.engine != &engine) {
+    if (!s.system || s.engine != engine.Serial()) {
         // One Engine lives at a time: the older system's colliders and bodies left with their engine.
         s.system.reset();
         s.system = std::make_unique<PhysicsSystem>();
-        s.engine = &engine;
+        s.engine = engine.Serial();
+        engine.AddSystem(s.system.get());
     }
-    // Idempotent; it also joins a new Engine built where the old one lived.
-    engine.AddSystem(s.system.get());
     return *s.system;
 }
 
@@ -220,6 +219,7 @@ void PhysicsSystem::RemoveCollider(Collider2D& c, bool withCalls) {
                 Event e{};
                 e.kind = kind;
                 e.key = p.key;
+                e.sides = p.delivered;
                 e.a = slots[size_t(KeyA(p.key))].ref;
                 e.b = slots[size_t(KeyB(p.key))].ref;
                 exits.push_back(e);
@@ -687,7 +687,7 @@ void PhysicsSystem::FindTriggerPairs() {
         for (uint32_t m = Physics2D::GetLayerCollisionMask(ts.layer) & built; m; m &= m - 1)
             grids[std::countr_zero(m)].Query(box, visit);
         std::sort(partners.begin(), partners.end());
-        for (int32_t c : partners) newPairs.push_back({Key(t, c), ts.gen, slots[size_t(c)].gen, false});
+        for (int32_t c : partners) newPairs.push_back({Key(t, c), ts.gen, slots[size_t(c)].gen, 0});
     }
 
     // Compare with the last step's pairs: both sorted by key.
@@ -698,6 +698,7 @@ void PhysicsSystem::FindTriggerPairs() {
         Event e{};
         e.kind = EventKind::TriggerExit;
         e.key = p.key;
+        e.sides = p.delivered;
         e.a = slots[size_t(KeyA(p.key))].ref;
         e.b = slots[size_t(KeyB(p.key))].ref;
         triggerEvents.push_back(e);
@@ -728,7 +729,8 @@ void PhysicsSystem::FindTriggerPairs() {
             } else {
                 exitOf(o);
             }
-            enterOrStay(n, int32_t(j), n.delivered);
+            // Half delivered: one side left mid-call and is on its way out; it gets neither.
+            if (n.delivered == 0 || n.delivered == 3) enterOrStay(n, int32_t(j), n.delivered == 3);
             ++j;
         }
     }
@@ -788,6 +790,7 @@ void PhysicsSystem::FindSolidPairs() {
         Event e{};
         e.kind = EventKind::CollisionExit;
         e.key = p.key;
+        e.sides = p.delivered;
         e.a = slots[size_t(KeyA(p.key))].ref;
         e.b = slots[size_t(KeyB(p.key))].ref;
         collisionEvents.push_back(e);
@@ -820,14 +823,14 @@ void PhysicsSystem::FindSolidPairs() {
             continue;
         }
         const Touch& t = touches[j++];
-        Pair n{t.key, t.genA, t.genB, false};
+        Pair n{t.key, t.genA, t.genB, 0};
         if (i < solidPairs.size() && solidPairs[i].key == t.key) {
             const Pair& o = solidPairs[i++];
             if (o.genA == n.genA && o.genB == n.genB) n.delivered = o.delivered;
             else exitOf(o);
         }
         newPairs.push_back(n);
-        if (!n.delivered) enter(t, int32_t(newPairs.size() - 1));
+        if (n.delivered == 0) enter(t, int32_t(newPairs.size() - 1));
     }
     solidPairs.swap(newPairs);
 }
@@ -857,7 +860,7 @@ void PhysicsSystem::Find3DPairs() {
             if (a.object == b.object) continue;
             if (a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y && a.lo.z < b.hi.z &&
                 b.lo.z < a.hi.z)
-                newPairs.push_back({Key(a.slot, b.slot), slots3D[size_t(a.slot)].gen, slots3D[size_t(b.slot)].gen, false});
+                newPairs.push_back({Key(a.slot, b.slot), slots3D[size_t(a.slot)].gen, slots3D[size_t(b.slot)].gen, 0});
         }
     }
     size_t i = 0;
@@ -927,10 +930,14 @@ void PhysicsSystem::DispatchOne(const Event& e) {
         }
         return true;
     };
-    if (pairs) {
-        if (!PairLive(*pairs, e, index) || !live()) return;
-        (*pairs)[size_t(index)].delivered = true;
-    }
+    // Marks the side about to be called, so that a later exit reaches exactly the sides that entered.
+    auto mark = [&](uint8_t side) {
+        if (!pairs) return (e.sides & side) != 0;
+        if (!live()) return false;
+        (*pairs)[size_t(index)].delivered |= side;
+        return true;
+    };
+    if (pairs && !PairLive(*pairs, e, index)) return;
 
     switch (e.kind) {
     case EventKind::TriggerEnter:
@@ -943,8 +950,8 @@ void PhysicsSystem::DispatchOne(const Event& e) {
             else if (e.kind == EventKind::TriggerStay) c.OnTriggerStay2D(other);
             else c.OnTriggerExit2D(other);
         };
-        Send(oa, live, [&](Component& c) { call(c, b); });
-        Send(ob, live, [&](Component& c) { call(c, a); });
+        if (mark(1)) Send(oa, live, [&](Component& c) { call(c, b); });
+        if (mark(2)) Send(ob, live, [&](Component& c) { call(c, a); });
         break;
     }
     case EventKind::CollisionEnter:
@@ -973,11 +980,11 @@ void PhysicsSystem::DispatchOne(const Event& e) {
             toB.contacts[k] = e.contacts[k];
             toB.contacts[k].normal = -e.contacts[k].normal;
         }
-        Send(oa, live, [&](Component& c) {
+        if (mark(1)) Send(oa, live, [&](Component& c) {
             if (exit) c.OnCollisionExit2D(toA);
             else c.OnCollisionEnter2D(toA);
         });
-        Send(ob, live, [&](Component& c) {
+        if (mark(2)) Send(ob, live, [&](Component& c) {
             if (exit) c.OnCollisionExit2D(toB);
             else c.OnCollisionEnter2D(toB);
         });
@@ -987,11 +994,11 @@ void PhysicsSystem::DispatchOne(const Event& e) {
         auto& a = static_cast<Collider3D&>(*ca);
         auto& b = static_cast<Collider3D&>(*cb);
         const bool trigger = a.isTrigger || b.isTrigger;
-        Send(oa, live, [&](Component& c) {
+        if (mark(1)) Send(oa, live, [&](Component& c) {
             if (trigger) c.OnTriggerEnter(b);
             else c.OnCollisionEnter(b);
         });
-        Send(ob, live, [&](Component& c) {
+        if (mark(2)) Send(ob, live, [&](Component& c) {
             if (trigger) c.OnTriggerEnter(a);
             else c.OnCollisionEnter(a);
         });

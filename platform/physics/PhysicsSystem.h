@@ -116,7 +116,7 @@ private:
     struct Pair {
         uint64_t key;
         uint32_t genA, genB;
-        bool delivered;
+        uint8_t delivered; // bit 0: a's object got the enter call, bit 1: b's
     };
     enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit, Enter3D };
     struct Event {
@@ -125,6 +125,7 @@ private:
         uint64_t key;
         uint32_t genA, genB;
         int32_t pairIndex;
+        uint8_t sides = 3; // exits: the objects that had the enter call
         Ref<Component> a, b;
         Vec2 relativeVelocity;  // b's body minus a's
         int contactCount = 0;
