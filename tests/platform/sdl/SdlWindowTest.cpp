@@ -16,6 +16,9 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Time.h"
+#include "platform/gui/GuiClient.h"
+#include "platform/gui/GuiSystem.h"
+#include "platform/gui/ImGuiGui.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FontMetrics.h"
 #include "platform/render/RenderSystem.h"
@@ -43,6 +46,19 @@ public:
     void OnApplicationFocus(bool f) override { AppCalls().push_back(f ? "focus" : "blur"); }
 };
 void AppEventProbe::Reflect(TypeBuilder<AppEventProbe>&) {}
+
+// A small window with a caption and a button, as the game's two GUI windows are.
+class PanelClient : public GuiClient {
+public:
+    void OnGUI(Gui& gui) override {
+        ++passes;
+        gui.Window(7, {20, 20, 180, 90}, [&](int) {
+            gui.Label({10, 25, 160, 20}, "Mailing list");
+            gui.Button({10, 50, 80, 25}, "Sign up");
+        }, "Nova Raider");
+    }
+    int passes = 0;
+};
 
 bool HasDisplay() {
     const char* d = std::getenv("DISPLAY");
@@ -223,6 +239,36 @@ TEST_F(SdlWindowTest, MinimisingPausesAndSavesFocusChangesReachTheComponents) {
     Push(SDL_WINDOWEVENT_FOCUS_GAINED);
     Run(1);
     EXPECT_EQ(AppCalls(), (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+}
+
+TEST_F(SdlWindowTest, GuiWindowsAreDrawnWithImGuiOverTheGame) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    BuildScene();
+    SdlOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.screenshotPath = (root / "gui.png").string();
+    o.screenshotFrames = 4;
+    Open(o);
+    ASSERT_NE(GuiSystem::Current(), nullptr) << "the backend's GUI system is the current one";
+    PanelClient panel;
+    GuiSystem::Current()->Register(panel);
+    Run(10);
+    auto* gui = dynamic_cast<ImGuiGui*>(&GuiSystem::Current()->GetGui());
+    ASSERT_NE(gui, nullptr);
+    EXPECT_GT(panel.passes, 0);
+    EXPECT_GT(gui->LastVertexCount(), 0);
+    GuiSystem::Current()->Unregister(panel);
+    SDL_Surface* loaded = IMG_Load(o.screenshotPath.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    float sx = static_cast<float>(shot->w) / 320.0f; // window points to pixels
+    SDL_Color inside = PixelOf(shot, static_cast<int>(100 * sx), static_cast<int>(40 * sx));
+    SDL_Color outside = PixelOf(shot, static_cast<int>(280 * sx), static_cast<int>(20 * sx));
+    EXPECT_GT(outside.b, 200) << "the camera's blue beside the window";
+    EXPECT_FALSE(inside.r == outside.r && inside.g == outside.g && inside.b == outside.b) << "the window covers the blue";
+    SDL_FreeSurface(shot);
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsThePump) {
