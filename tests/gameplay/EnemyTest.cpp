@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "gameplay/EnemyComponents.h"
+#include "gameplay/WeaponComponents.h"
+#include "gameplay/ZARWeapon.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARNestedCollider.h"
 #include "platform/ComponentRegistry.h"
@@ -47,6 +49,7 @@ protected:
         Time::Reset();
         Random::Seed(11);
         RegisterEnemyComponents();
+        RegisterWeaponComponents();
         ComponentRegistry::Register<Receiver>();
         root = std::filesystem::temp_directory_path() /
                ("nr_enemy_" + std::to_string(::getpid()) + "_" +
@@ -434,6 +437,24 @@ TEST_F(EnemyTest, NestedPartsPassHitsAndContactsToTheirEnemy) {
     orphan->OnCollisionEnter2D(c);
     EXPECT_FLOAT_EQ(e->health, 95.0f);
     EXPECT_EQ(ship->health.size(), 1u);
+}
+
+TEST_F(EnemyTest, ItsWeaponIsAttachedAtItsPoseAndKeepsTheTemplatesTargetTag) {
+    std::ofstream(root / "templates/Blaster.json")
+        << R"({"object": {"name": "Blaster", "components": [{"type": "ZARWeapon", "fields": {"targetTag": "Player"}}]}})";
+    ZAREnemy* e = MakeEnemy({2, 3, 0});
+    e->transform().SetEulerAngles({0, 0, 30});
+    e->weapon = TemplateRef("Blaster");
+    e->speed = 0;
+    Frames(2);
+    GameObject* w = e->weaponInstance.Get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->transform().parent(), &e->transform());
+    EXPECT_EQ(w->transform().position(), (Vec3{2, 3, 0}));
+    auto* weapon = w->GetComponent<ZAR::ZARWeapon>();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->targetTag, "Player");
+    EXPECT_EQ(weapon->currentTarget.Get(), player) << "aims at the ship";
 }
 
 } // namespace
