@@ -385,19 +385,18 @@ void Engine::RemoveSystem(EngineSystem* s) {
 
 // ---------------------------------------------------------------- destruction
 
+void Engine::MarkDestroyed(GameObject& o) {
+    o.destroyRequested = true;
+    for (Transform* c : o.tf.children) MarkDestroyed(*c->object);
+}
+
 void Engine::Destroy(GameObject* obj, float delaySeconds) {
     if (!obj || obj->destroyRequested) return;
     if (delaySeconds > 0) {
         delayedDestroys.push_back({obj->id, {}, Time::time + delaySeconds});
         return;
     }
-    std::vector<GameObject*> stack{obj};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->destroyRequested = true;
-        for (Transform* c : o->tf.children) stack.push_back(c->object);
-    }
+    MarkDestroyed(*obj);
     destroyObjects.push_back(obj->id);
 }
 
@@ -424,45 +423,45 @@ void Engine::ProcessDestroyQueue() {
             }
         }
     }
+    // Batches: OnDisable and OnDestroy may queue more, which the next round takes.
     while (!destroyObjects.empty() || !destroyComps.empty()) {
-        if (!destroyComps.empty()) {
-            SlotId id = destroyComps.front();
-            destroyComps.erase(destroyComps.begin());
+        destroyBatch.clear();
+        destroyBatch.swap(destroyComps);
+        for (SlotId id : destroyBatch)
             if (Component* c = ResolveComponent(id)) DestroyComponentNow(*c);
-            continue;
-        }
-        SlotId id = destroyObjects.front();
-        destroyObjects.erase(destroyObjects.begin());
-        if (GameObject* o = ResolveObject(id)) DestroyNow(*o);
+        destroyBatch.clear();
+        destroyBatch.swap(destroyObjects);
+        for (SlotId id : destroyBatch)
+            if (GameObject* o = ResolveObject(id)) DestroyNow(*o);
+        destroyBatch.clear();
     }
 }
 
 void Engine::DestroyNow(GameObject& obj) {
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{&obj};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        tree.push_back(o);
-        for (auto it = o->tf.children.rbegin(); it != o->tf.children.rend(); ++it) stack.push_back((*it)->object);
-    }
-    std::vector<SlotId> ids;
-    for (GameObject* o : tree) ids.push_back(o->id);
-    for (SlotId id : ids)
-        if (GameObject* o = ResolveObject(id))
-            for (size_t i = 0; i < o->components.size(); ++i) RunDisable(*o->components[i], true);
-    for (SlotId id : ids) {
-        GameObject* o = ResolveObject(id);
+    // Pre-order ids of the tree; kept in a member so that destroying allocates nothing once warm.
+    const size_t base = destroyTree.size();
+    destroyTree.push_back(obj.id);
+    for (size_t i = base; i < destroyTree.size(); ++i) {
+        GameObject* o = ResolveObject(destroyTree[i]);
         if (!o) continue;
-        for (size_t i = 0; i < o->components.size(); ++i) {
-            Component& c = *o->components[i];
+        for (Transform* c : o->tf.children) destroyTree.push_back(c->object->id);
+    }
+    for (size_t i = base; i < destroyTree.size(); ++i)
+        if (GameObject* o = ResolveObject(destroyTree[i]))
+            for (size_t k = 0; k < o->components.size(); ++k) RunDisable(*o->components[k], true);
+    for (size_t i = base; i < destroyTree.size(); ++i) {
+        GameObject* o = ResolveObject(destroyTree[i]);
+        if (!o) continue;
+        for (size_t k = 0; k < o->components.size(); ++k) {
+            Component& c = *o->components[k];
             if (c.awoken) {
                 c.awoken = false;
                 c.OnDestroy();
             }
         }
     }
-    if (GameObject* o = ResolveObject(ids.front())) FreeObject(*o);
+    if (GameObject* o = ResolveObject(destroyTree[base])) FreeObject(*o);
+    destroyTree.resize(base);
 }
 
 void Engine::DestroyComponentNow(Component& c) {

@@ -175,6 +175,7 @@ private:
     void FinishSequence(uint32_t index);
     void ProcessDestroyQueue();
     void DestroyNow(GameObject& obj);
+    void MarkDestroyed(GameObject& obj);
     void DestroyComponentNow(Component& c);
     void FreeObject(GameObject& obj);
     void SwitchScene();
@@ -196,6 +197,8 @@ private:
     std::vector<SlotId> startQueue;
     std::vector<SlotId> destroyObjects;
     std::vector<SlotId> destroyComps;
+    std::vector<SlotId> destroyBatch;
+    std::vector<SlotId> destroyTree;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<DelayedCall> delayedCalls;
     uint64_t nextCallOrder = 1;
