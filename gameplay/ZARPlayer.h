@@ -119,6 +119,7 @@ private:
     platform::Vec3 tiltDirection;
     platform::Vec3 gamepadDirection;
     float lastScreenWidth = 0, lastScreenHeight = 0;
+    bool warnedNoCamera = false;
 };
 
 } // namespace ZAR
