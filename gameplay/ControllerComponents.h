@@ -1,0 +1,3 @@
+#pragma once
+// Registers the level-controller component types (ZARGameController, ZARWaves, WaveGameObject) for scene files.
+void RegisterControllerComponents();

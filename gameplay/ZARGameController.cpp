@@ -1,0 +1,609 @@
+#include "gameplay/ZARGameController.h"
+
+#include <climits>
+#include <cmath>
+
+#include "audio/SoundFxManager.h"
+#include "gameplay/GameEventManager.h"
+#include "gameplay/ZARPlayer.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/SceneData.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioClipRef.h"
+#include "platform/render/TextRenderer.h"
+#include "progress/LevelManager.h"
+
+// The colour animator and the item spawner are optional companions: their stored indices take part
+// in the saved run only once those components exist in the game.
+#if __has_include("gameplay/ZARAnimateColors.h")
+#include "gameplay/ZARAnimateColors.h"
+#define ZAR_HAS_ANIMATE_COLORS 1
+#endif
+#if __has_include("gameplay/ZARSpawnItems.h")
+#include "gameplay/ZARSpawnItems.h"
+#define ZAR_HAS_SPAWN_ITEMS 1
+#endif
+
+using platform::Engine;
+using platform::GameObject;
+using platform::Log;
+using platform::Preferences;
+using platform::Random;
+using platform::Sequence;
+using platform::Time;
+using platform::Vec3;
+
+namespace ZAR {
+
+namespace Types {
+void EndlessMode::Reflect(platform::RecordBuilder<EndlessMode>& b) {
+    b.Field<&EndlessMode::repeatAfterEnd>("repeatAfterEnd")
+        .Field<&EndlessMode::repeatLimit>("repeatLimit")
+        .Field<&EndlessMode::repeatFromWave>("repeatFromWave")
+        .Field<&EndlessMode::spawnIncrease>("spawnIncrease")
+        .Field<&EndlessMode::waveMessagePrefix>("waveMessagePrefix")
+        .Field<&EndlessMode::repeatCount>("repeatCount");
+}
+} // namespace Types
+
+void ZARGameController::Reflect(platform::TypeBuilder<ZARGameController>& b) {
+    using C = ZARGameController;
+    b.Field<&C::playerTag>("playerTag")
+        .Field<&C::playerObject>("playerObject")
+        .Field<&C::parallaxObjects>("parallaxObjects")
+        .Field<&C::parallaxStrength>("parallaxStrength")
+        .Field<&C::score>("score")
+        .Field<&C::scoreObject>("scoreObject")
+        .Field<&C::levelNumberObject>("levelNumberObject")
+        .Field<&C::scoreMultiplier>("scoreMultiplier")
+        .Field<&C::gameOverSound>("gameOverSound")
+        .Field<&C::gameOverSound2>("gameOverSound2")
+        .Field<&C::spawnArea>("spawnArea")
+        .Field<&C::moveArea>("moveArea")
+        .Field<&C::currentWave>("currentWave")
+        .Field<&C::wavesList>("wavesList")
+        .Field<&C::endlessMode>("endlessMode")
+        .Field<&C::waveMessageObject>("waveMessageObject")
+        .Field<&C::victoryScreen>("victoryScreen")
+        .Field<&C::defeatScreen>("defeatScreen")
+        .Field<&C::gameOverScreen>("gameOverScreen")
+        .Field<&C::bossDefeatScreen>("bossDefeatScreen")
+        .Field<&C::optionsScreen>("optionsScreen")
+        .Field<&C::optionsButton>("optionsButton")
+        .Field<&C::inventoryMenu>("inventoryMenu")
+        .Field<&C::saveProgress>("saveProgress")
+        .Field<&C::audioWave>("audioWave")
+        .Field<&C::isPaused>("isPaused")
+        .Field<&C::gameSpeed>("gameSpeed")
+        .Field<&C::victorySound>("victorySound")
+        .Field<&C::victorySound2>("victorySound2");
+    b.Message<&C::WaveCleared>("WaveCleared")
+        .Message<&C::RepeatWave>("RepeatWave")
+        .Message<&C::BossDefeated>("BossDefeated")
+        .Message<&C::ShowBossDefeatScreen>("ShowBossDefeatScreen")
+        .Message<&C::GameOver>("GameOver")
+        .Message<&C::AddScore>("AddScore")
+        .Message<&C::SetScoreMultiplier>("SetScoreMultiplier")
+        .Message<&C::PauseGame>("PauseGame")
+        .Message<&C::UnpauseGame>("UnpauseGame")
+        .Message<&C::ToggleOptions>("ToggleOptions")
+        .Message<&C::LoadProgress>("LoadProgress")
+        .Message<&C::SaveProgress>("SaveProgress")
+        .Message<&C::ClearProgress>("ClearProgress")
+        .Message<&C::DropInitialItems>("DropInitialItems")
+        .Message<&C::GameSpeed>("GameSpeed")
+        .Message<&C::StartWave>("StartWave")
+        .Message<&C::Victory>("Victory")
+        .Message<&C::Defeat>("Defeat")
+        .Message<&C::WaitASec>("WaitASec");
+}
+
+namespace {
+
+void MoveToCentre(GameObject& o) {
+    Vec3 p = o.transform().position();
+    o.transform().SetPosition({0, 0, p.z});
+}
+
+void Deactivate(const platform::ObjectRef& ref) {
+    if (GameObject* o = ref.Get()) o->SetActive(false);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- start and frame
+
+void ZARGameController::Start() {
+    isPlayerDead = false;
+    if (GameObject* found = Engine::Current().FindWithTag(playerTag)) playerObject = found;
+    if (GameObject* p = playerObject.Get()) {
+        p->SendMessage("SetSpawnArea", spawnArea);
+        if (ZARPlayer* player = Player()) moveArea = player->moveArea;
+    }
+    if (GameObject* so = scoreObject.Get())
+        if (platform::Transform* t = so->transform().Find("Text"))
+            if (auto* text = t->gameObject().GetComponent<platform::TextRenderer>()) leadingZeroes = text->text;
+
+    for (const platform::ObjectRef* screen : {&victoryScreen, &defeatScreen, &bossDefeatScreen, &gameOverScreen})
+        if (GameObject* o = screen->Get(); o && o->activeSelf()) o->SetActive(false);
+
+    if (saveProgress) LoadProgress();
+
+    // The chosen level decides the wave, whatever a saved run said.
+    currentWave = LevelManager::levelNo - 1;
+    if (currentWave < 0) currentWave = 0;
+    const int n = WaveCount();
+    if (n == 0) {
+        Log::Error("ZARGameController::Start the level has no waves");
+    } else if (currentWave >= n && endlessMode.repeatCount == 0) {
+        endlessMode.repeatCount = currentWave / n;
+        currentWave = endlessMode.repeatFromWave + currentWave % n;
+    }
+    WaveCleared();
+}
+
+void ZARGameController::Update() {
+    if (isPaused) return;
+
+    if (GameObject* p = playerObject.Get()) {
+        const Vec3 pos = p->transform().position();
+        for (size_t i = 0; i < parallaxObjects.size(); ++i) {
+            GameObject* layer = parallaxObjects[i].Get();
+            if (!layer) continue;
+            const float f = parallaxStrength / static_cast<float>(i + 1);
+            layer->transform().SetPosition({-pos.x * f, -pos.y * f, layer->transform().position().z});
+        }
+    }
+
+    if (waveIsCleared || currentWave >= WaveCount()) return;
+    Types::WaveGameObject* w = wavesList ? wavesList->At(currentWave) : nullptr;
+    if (!w) return; // StartWave has already reported it
+
+    const float dt = Time::deltaTime;
+    for (size_t i = 0; i < w->spawns.size(); ++i) {
+        Types::Spawn& s = w->spawns[i];
+        if (s.spawnDelay > 0) {
+            s.spawnDelay -= dt;
+            continue;
+        }
+        s.spawnRateCount += dt;
+        if (s.countTemp >= 1 && s.spawnRateCount >= s.spawnRate && s.spawnObject.Get()) {
+            s.spawnRateCount = 0;
+            SpawnFrom(s);
+            --s.countTemp;
+        }
+    }
+
+    w->spawnTimeTemp -= dt;
+    if (w->spawnTimeTemp <= 0 && !isPlayerDead && !Engine::Current().FindWithTag("Enemy")) {
+        const bool boss = w->isBossLevel;
+        ++currentWave;
+        if (boss) BossDefeated();
+        else WaveCleared();
+    }
+}
+
+void ZARGameController::SpawnFrom(Types::Spawn& s) {
+    const platform::Template* t = s.spawnObject.Get();
+    if (!t) return;
+    GameObject* o = Engine::Current().Instantiate(*t);
+    if (!o || s.shouldUseFixedSpawnPosition) return;
+    const Vec3 at = SpawnPosition(s);
+    o->transform().SetPosition({at.x, at.y, o->transform().position().z});
+}
+
+Vec3 ZARGameController::SpawnPosition(const Types::Spawn& s) const {
+    if (s.spawnInside)
+        return {Random::Range(moveArea.x, moveArea.width), Random::Range(moveArea.y, moveArea.height), 0};
+    // Two units beyond one of the four edges, each side equally likely.
+    const float r1 = Random::Value();
+    const float r2 = Random::Value();
+    if (r1 > 0.5f) {
+        const float x = r2 > 0.5f ? 2 - spawnArea.x : spawnArea.x - 2;
+        return {x, Random::Range(-spawnArea.y, spawnArea.y), 0};
+    }
+    const float y = r2 > 0.5f ? 2 - spawnArea.y : spawnArea.y - 2;
+    return {Random::Range(-spawnArea.x, spawnArea.x), y, 0};
+}
+
+// ---------------------------------------------------------------- waves
+
+int ZARGameController::WaveCount() const { return wavesList ? wavesList->Count() : 0; }
+
+Types::WaveGameObject* ZARGameController::CurrentWave(std::string_view caller) const {
+    Types::WaveGameObject* w = wavesList ? wavesList->At(currentWave) : nullptr;
+    if (!w)
+        Log::Error("ZARGameController::", caller, " no wave at currentWave=", currentWave, " (", WaveCount(),
+                   " waves)");
+    return w;
+}
+
+void ZARGameController::WaveCleared() {
+    if (isPlayerDead) return;
+    waveIsCleared = true;
+    if (GameObject* b = bossDefeatScreen.Get(); b && b->activeSelf()) b->SetActive(false);
+
+    if (currentWave < WaveCount()) {
+        if (saveProgress) SaveProgress();
+        StartSequence(StartWave());
+        return;
+    }
+    if (!endlessMode.repeatAfterEnd || endlessMode.repeatCount >= endlessMode.repeatLimit) {
+        StartSequence(Victory());
+        return;
+    }
+    if (saveProgress) SaveProgress();
+    RepeatWave();
+}
+
+void ZARGameController::RepeatWave() {
+    currentWave = endlessMode.repeatFromWave;
+    ++endlessMode.repeatCount;
+    StartSequence(StartWave());
+}
+
+Sequence ZARGameController::StartWave() {
+    isPaused = false;
+    Types::WaveGameObject* w = CurrentWave("StartWave");
+    if (!w) {
+        // A wave index the data cannot back (a repeat start beyond the list, a missing entry): the
+        // level cannot go on, so it ends as if its waves were done.
+        StartSequence(Victory());
+        co_return;
+    }
+    const int n = WaveCount();
+    const int r = endlessMode.repeatCount;
+
+    LevelManager::levelNo = currentWave + 1;
+    Log::Info("StartWave currentWave=", currentWave, " LevelManager.levelNo=", LevelManager::levelNo);
+    LevelManager::SetBeaten(LevelManager::levelNo);
+    LevelManager::SetUnlocked(LevelManager::levelNo);
+
+    if (GameObject* banner = waveMessageObject.Get()) {
+        banner->SetActive(true);
+        const std::string text = endlessMode.repeatAfterEnd && r > 0
+                                     ? platform::Str(endlessMode.waveMessagePrefix, currentWave + n * r)
+                                     : w->waveMessage;
+        SetChildText(waveMessageObject, "Text", text);
+        if (auto* anim = banner->GetComponent<platform::Animation>()) {
+            anim->Rewind();
+            anim->Play();
+        }
+    }
+    if (levelNumberObject) SetChildText(levelNumberObject, "Text", platform::Str("LVL ", LevelManager::levelNo));
+
+    w->Activate();
+    w->spawnTimeTemp = 0;
+    if (w->spawnInSequence) {
+        for (Types::Spawn& s : w->spawns) {
+            s.spawnDelay = w->spawnTimeTemp;
+            w->spawnTimeTemp += s.spawnRate * static_cast<float>(s.count);
+            if (r > 0) s.count += r * endlessMode.spawnIncrease;
+            s.countTemp = s.count;
+        }
+    } else {
+        w->spawnTimeTemp = w->spawnTime;
+        for (Types::Spawn& s : w->spawns) {
+            if (r > 0) s.count += r * endlessMode.spawnIncrease;
+            s.spawnRate = w->spawnTime / static_cast<float>(s.count);
+            s.countTemp = s.count;
+        }
+    }
+    DropInitialItems();
+    if (audioWave.IsSet()) PlaySound(audioWave);
+
+    co_await platform::WaitFor(WaitASec(0.5f));
+    waveIsCleared = false;
+}
+
+void ZARGameController::DropInitialItems() {
+    Types::WaveGameObject* w = CurrentWave("DropInitialItems");
+    if (!w) return;
+    const Vec3 here = transform().position();
+    for (const platform::TemplateRef& item : w->initialDropItems) {
+        const platform::Template* t = item.Get();
+        if (!t) continue;
+        GameObject* o = Engine::Current().Instantiate(*t, here, platform::Quat{});
+        if (!o) continue;
+        const float x = Random::Range(moveArea.x + 2, moveArea.width - 2);
+        const float y = Random::Range(moveArea.y + 2, moveArea.height - 2);
+        o->transform().SetPosition({x, y, here.z});
+    }
+}
+
+// ---------------------------------------------------------------- boss, victory, defeat
+
+void ZARGameController::BossDefeated() {
+    GameEventManager::TriggerBossDefeat();
+    if (bossDefeatScreen) isPaused = true;
+    Invoke("ShowBossDefeatScreen", 4);
+}
+
+void ZARGameController::ShowBossDefeatScreen() {
+    GameObject* screen = bossDefeatScreen.Get();
+    if (!screen) return;
+    screen->SetActive(true);
+    MoveToCentre(*screen);
+    Deactivate(optionsButton);
+    Deactivate(inventoryMenu);
+}
+
+Sequence ZARGameController::WaitASec(float time) { co_await platform::WaitSeconds{time}; }
+
+Sequence ZARGameController::Victory() {
+    PlaySound(victorySound);
+    co_await platform::WaitFor(WaitASec(1));
+    PlaySound(victorySound2);
+    GameObject* screen = victoryScreen.Get();
+    if (!screen) co_return;
+    screen->SetActive(true);
+    MoveToCentre(*screen);
+    GameEventManager::TriggerGameOverWin();
+    if (auto* anim = screen->GetComponent<platform::Animation>())
+        co_await platform::WaitFor(WaitASec(anim->clip.length()));
+    Deactivate(victoryScreen);
+    if (saveProgress) ClearProgress();
+    GameOver();
+}
+
+Sequence ZARGameController::Defeat() {
+    co_await platform::WaitFor(WaitASec(1));
+    GameObject* screen = defeatScreen.Get();
+    if (!screen) co_return;
+    screen->SetActive(true);
+    MoveToCentre(*screen);
+    PlaySound(gameOverSound);
+    PlaySound(gameOverSound2);
+    GameEventManager::TriggerGameOverLost();
+    auto* anim = screen->GetComponent<platform::Animation>();
+    if (!anim) {
+        Deactivate(defeatScreen);
+        GameOver();
+        co_return;
+    }
+    co_await platform::WaitFor(WaitASec(anim->clip.length()));
+    Deactivate(defeatScreen);
+    GameOver();
+}
+
+void ZARGameController::GameOver() {
+    if (isPlayerDead) return;
+    if (GameObject* stats = Engine::Current().Find("Stats")) stats->SetActive(false);
+    Log::Info("ZARGameController::GameOver calling TriggerGameOverLost");
+    isPlayerDead = true;
+    // The best score of the whole game lives under level 1, whatever level was played.
+    if (static_cast<float>(LevelManager::GetBestScore(1)) < static_cast<float>(score))
+        LevelManager::SaveIfHighScore(1, score);
+
+    GameObject* screen = gameOverScreen.Get();
+    if (!screen) return;
+    screen->SetActive(true);
+    Deactivate(bossDefeatScreen);
+    MoveToCentre(*screen);
+    SetChildText(gameOverScreen, "Base/Score", platform::Str(score));
+    screen->SendMessage("GetInFocus");
+    Deactivate(optionsButton);
+    Deactivate(inventoryMenu);
+}
+
+// ---------------------------------------------------------------- score, pause, options
+
+void ZARGameController::AddScore(int addValue) {
+    // Multiplied in single precision and truncated towards zero; kept inside the int range.
+    const float add = scoreMultiplier * static_cast<float>(addValue);
+    double sum = static_cast<double>(score);
+    if (std::isfinite(add)) sum += std::trunc(static_cast<double>(add));
+    if (sum > INT_MAX) sum = INT_MAX;
+    if (sum < INT_MIN) sum = INT_MIN;
+    score = static_cast<int>(sum);
+    SetChildText(scoreObject, "Text", FormatScore(score, leadingZeroes));
+}
+
+void ZARGameController::SetScoreMultiplier(float setValue) { scoreMultiplier = setValue; }
+
+void ZARGameController::PauseGame() {
+    isPaused = true;
+    Time::timeScale = 0;
+}
+
+void ZARGameController::UnpauseGame() {
+    isPaused = false;
+    Time::timeScale = gameSpeed;
+}
+
+void ZARGameController::GameSpeed(float setValue) {
+    gameSpeed = setValue;
+    Time::timeScale = setValue;
+}
+
+void ZARGameController::ToggleOptions() {
+    isPaused = !isPaused;
+    Time::timeScale = Time::timeScale > 0 ? 0 : gameSpeed;
+    if (GameObject* options = optionsScreen.Get()) {
+        MoveToCentre(*options);
+        if (isPaused) {
+            options->SetActive(true);
+            options->SendMessage("GetInFocus");
+        } else {
+            options->SendMessage("GetOutOfFocus");
+            options->SetActive(false);
+        }
+    }
+    if (GameObject* inventory = inventoryMenu.Get()) inventory->SendMessage(isPaused ? "GetOutOfFocus" : "GetInFocus");
+}
+
+// ---------------------------------------------------------------- saved run
+
+std::string ZARGameController::Key(std::string_view word) const {
+    return platform::Str(Engine::Current().CurrentSceneName(), word);
+}
+
+ZARPlayer* ZARGameController::Player() const {
+    GameObject* p = playerObject.Get();
+    if (!p || p->IsDestroyed()) return nullptr;
+    return p->GetComponent<ZARPlayer>();
+}
+
+void ZARGameController::SaveProgress() {
+    // The ship destroys itself some time after its death: without it there is no run worth keeping.
+    ZARPlayer* player = Player();
+    if (!player || !(player->health > 0)) return;
+    Preferences::SetInt(Key("currentWave"), currentWave);
+    Preferences::SetInt(Key("repeatCount"), endlessMode.repeatCount);
+    Preferences::SetInt(Key("score"), score);
+    Preferences::SetFloat(Key("speed"), player->speed);
+    Preferences::SetInt(Key("weapon"), player->weaponIndex);
+#ifdef ZAR_HAS_ANIMATE_COLORS
+    if (GameObject* bg = Engine::Current().Find("Background"))
+        if (auto* colors = bg->GetComponent<ZARAnimateColors>())
+            Preferences::SetInt(Key("backgroundColor"), colors->colorIndex);
+#endif
+#ifdef ZAR_HAS_SPAWN_ITEMS
+    if (auto* items = GetComponent<ZARSpawnItems>()) Preferences::SetInt(Key("itemIndex"), items->itemIndex);
+#endif
+}
+
+void ZARGameController::LoadProgress() {
+    currentWave = Preferences::GetInt(Key("currentWave"), 0);
+    endlessMode.repeatCount = Preferences::GetInt(Key("repeatCount"), 0);
+    score = Preferences::GetInt(Key("score"), 0);
+    AddScore(0);
+    if (ZARPlayer* player = Player()) {
+        player->speed = Preferences::GetFloat(Key("speed"), player->speed);
+        player->weaponIndex = Preferences::GetInt(Key("weapon"), 0);
+    }
+#ifdef ZAR_HAS_ANIMATE_COLORS
+    if (GameObject* bg = Engine::Current().Find("Background"))
+        if (auto* colors = bg->GetComponent<ZARAnimateColors>()) {
+            colors->colorIndex = Preferences::GetInt(Key("backgroundColor"), colors->colorIndex);
+            colors->SetColor();
+        }
+#endif
+#ifdef ZAR_HAS_SPAWN_ITEMS
+    if (auto* items = GetComponent<ZARSpawnItems>())
+        items->itemIndex = Preferences::GetInt(Key("itemIndex"), items->itemIndex);
+#endif
+}
+
+void ZARGameController::ClearProgress() {
+    for (const char* word : {"currentWave", "repeatCount", "score", "speed", "weapon", "backgroundColor", "itemIndex"})
+        Preferences::DeleteKey(Key(word));
+}
+
+// ---------------------------------------------------------------- helpers
+
+void ZARGameController::SetChildText(const platform::ObjectRef& holder, std::string_view path,
+                                     const std::string& text) const {
+    GameObject* o = holder.Get();
+    if (!o) return;
+    platform::Transform* t = o->transform().Find(path);
+    if (!t) return;
+    if (auto* mesh = t->gameObject().GetComponent<platform::TextRenderer>()) mesh->SetText(text);
+}
+
+void ZARGameController::PlaySound(const platform::AudioClipRef& clip) const {
+    if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(clip);
+}
+
+std::string ZARGameController::FormatScore(int value, std::string_view format) {
+    if (format.empty()) return platform::Str(value);
+
+    // Tokens of the first section: 'd' a digit place ("0" or "#"), '.' the decimal point, 'L' literal text.
+    struct Token {
+        char kind;
+        char place; // '0' or '#' for digit places
+        std::string text;
+    };
+    std::vector<Token> tokens;
+    bool grouping = false, seenPoint = false, pendingComma = false, seenIntPlace = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == ';') break; // other sections are not used: a negative value gets a leading "-"
+        if (c == '0' || c == '#') {
+            if (pendingComma && seenIntPlace && !seenPoint) grouping = true;
+            pendingComma = false;
+            if (!seenPoint) seenIntPlace = true;
+            tokens.push_back({'d', c, {}});
+        } else if (c == '.') {
+            if (!seenPoint) tokens.push_back({'.', 0, {}});
+            seenPoint = true;
+            pendingComma = false;
+        } else if (c == ',') {
+            pendingComma = true; // a separator only between digit places; scaling commas are dropped
+        } else if (c == '\\' && i + 1 < format.size()) {
+            tokens.push_back({'L', 0, std::string(1, format[++i])});
+        } else if (c == '\'' || c == '"') {
+            size_t end = format.find(c, i + 1);
+            if (end == std::string_view::npos) end = format.size();
+            tokens.push_back({'L', 0, std::string(format.substr(i + 1, end - i - 1))});
+            i = end;
+        } else {
+            tokens.push_back({'L', 0, std::string(1, c)});
+        }
+    }
+
+    int intPlaces = 0, firstZero = -1, fractionZeroes = 0;
+    bool afterPoint = false, hasPoint = false;
+    for (const Token& t : tokens) {
+        if (t.kind == '.') afterPoint = hasPoint = true;
+        if (t.kind != 'd') continue;
+        if (afterPoint) {
+            if (t.place == '0') ++fractionZeroes;
+        } else {
+            if (t.place == '0' && firstZero < 0) firstZero = intPlaces;
+            ++intPlaces;
+        }
+    }
+    if (intPlaces == 0 && !hasPoint) {
+        bool anyPlace = false;
+        for (const Token& t : tokens) anyPlace |= t.kind == 'd';
+        if (!anyPlace) { // no digit place at all: the text stands as designed
+            std::string out = value < 0 ? "-" : "";
+            for (const Token& t : tokens) out += t.text;
+            return out;
+        }
+    }
+
+    const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+    std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
+    const int minDigits = firstZero < 0 ? 0 : intPlaces - firstZero;
+    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, minDigits - digits.size(), '0');
+    const int shown = static_cast<int>(digits.size());
+
+    std::string out = value < 0 ? "-" : "";
+    // Emits the digit `fromRight` places left of the units, with its group separator.
+    auto emitDigit = [&](int fromRight) {
+        out += digits[static_cast<size_t>(shown - 1 - fromRight)];
+        if (grouping && fromRight > 0 && fromRight % 3 == 0) out += ',';
+    };
+    int place = 0;
+    afterPoint = false;
+    for (const Token& t : tokens) {
+        if (t.kind == 'L') {
+            out += t.text;
+        } else if (t.kind == '.') {
+            if (intPlaces == 0)
+                for (int k = shown - 1; k >= 0; --k) emitDigit(k);
+            afterPoint = true;
+            if (fractionZeroes > 0) out += '.';
+        } else if (afterPoint) {
+            if (t.place == '0') out += '0'; // an integer has no fraction digits
+        } else {
+            const int fromRight = intPlaces - 1 - place;
+            if (place == 0)
+                for (int k = shown - 1; k > fromRight; --k) emitDigit(k); // digits beyond the places
+            if (fromRight < shown) emitDigit(fromRight);
+            ++place;
+        }
+    }
+    return out;
+}
+
+} // namespace ZAR
