@@ -178,6 +178,7 @@ void PhysicsSystem::AddCollider(Collider2D& c) {
     s.used = true;
     s.gen = nextGen++;
     s.ref = &c;
+    s.ptr = &c;
     s.object = c.gameObject().Id();
     s.trigger = c.isTrigger;
     s.layer = uint8_t(ClampLayer(c.gameObject().layer));
@@ -368,7 +369,7 @@ void PhysicsSystem::AddCollider3D(Collider3D& c) {
         slots3D.emplace_back();
         i = int32_t(slots3D.size() - 1);
     }
-    slots3D[size_t(i)] = {&c, nextGen++, true};
+    slots3D[size_t(i)] = {&c, &c, nextGen++, true};
     c.slot.value = i + 1;
 }
 
@@ -397,6 +398,7 @@ void PhysicsSystem::FixedStep(float dt) {
     begins.clear();
     world->Step(dt, kVelocityIterations, kPositionIterations);
     inStep = false;
+    IntegrateOwnBodies(dt);
     SyncBodiesOut();
     FindSolidPairs();
     Find3DPairs();
@@ -553,8 +555,38 @@ void PhysicsSystem::SyncColliders() {
         }
         if (s.fixturesDirty) RebuildFixtures(int32_t(i));
     }
-    for (BodySlot& b : bodies)
-        if (b.used && b.massDirty) ApplyMass(b);
+    bool anyDynamicSolid = false;
+    for (BodySlot& b : bodies) {
+        if (!b.used) continue;
+        if (b.massDirty) ApplyMass(b);
+        if (b.type == RigidbodyType2D::Dynamic && b.body->GetFixtureList()) anyDynamicSolid = true;
+    }
+    // Box2D pairs solid fixtures only when one of their bodies is dynamic. A kinematic body with
+    // nothing solid on it, or in a world without a solid dynamic body, can meet nothing there, yet
+    // would cost an island and broadphase pairs each step: we move it ourselves (IntegrateOwnBodies).
+    for (BodySlot& b : bodies) {
+        if (!b.used) continue;
+        const bool own = b.type == RigidbodyType2D::Kinematic && (!b.body->GetFixtureList() || !anyDynamicSolid);
+        if (own == b.body->IsEnabled()) b.body->SetEnabled(!own);
+    }
+}
+
+void PhysicsSystem::IntegrateOwnBodies(float dt) {
+    for (BodySlot& b : bodies) {
+        if (!b.used || b.body->IsEnabled()) continue;
+        b2Vec2 v = b.body->GetLinearVelocity();
+        float w = b.body->GetAngularVelocity();
+        if (v.x == 0 && v.y == 0 && w == 0) continue;
+        // Box2D's own integration, its per-step limits included, so both paths move alike.
+        b2Vec2 translation = dt * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared) v *= b2_maxTranslation / translation.Length();
+        float rotation = dt * w;
+        if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
+        b2Vec2 p = b.body->GetPosition();
+        p += dt * v;
+        float angle = b.body->GetAngle() + dt * w;
+        b.body->SetTransform(p, angle);
+    }
 }
 
 void PhysicsSystem::RebuildFixtures(int32_t index) {
@@ -735,7 +767,6 @@ void PhysicsSystem::FindTriggerPairs() {
         }
     }
     triggerPairs.swap(newPairs);
-    triggerEvents.insert(triggerEvents.end(), stayEvents.begin(), stayEvents.end());
 }
 
 void PhysicsSystem::SyncBodiesOut() {
@@ -784,6 +815,7 @@ void PhysicsSystem::FindSolidPairs() {
                   touches.end());
 
     collisionEvents.clear();
+    contactData.clear();
     newPairs.clear();
     auto exitOf = [&](const Pair& p) {
         if (!p.delivered) return;
@@ -805,15 +837,18 @@ void PhysicsSystem::FindSolidPairs() {
         const int32_t a = KeyA(t.key), b = KeyB(t.key);
         e.a = slots[size_t(a)].ref;
         e.b = slots[size_t(b)].ref;
+        ContactData d;
         b2WorldManifold wm;
         t.contact->GetWorldManifold(&wm);
-        e.contactCount = std::min(t.contact->GetManifold()->pointCount, 2);
+        d.contactCount = std::min(t.contact->GetManifold()->pointCount, 2);
         b2Vec2 n = t.flip ? -wm.normal : wm.normal;
-        for (int k = 0; k < e.contactCount; ++k)
-            e.contacts[k] = {{wm.points[k].x, wm.points[k].y}, {n.x, n.y}, wm.separations[k]};
+        for (int k = 0; k < d.contactCount; ++k)
+            d.contacts[k] = {{wm.points[k].x, wm.points[k].y}, {n.x, n.y}, wm.separations[k]};
         auto rec = std::find_if(begins.begin(), begins.end(), [&](const BeginRecord& r) { return r.key == t.key; });
-        e.relativeVelocity = rec != begins.end() ? rec->relativeVelocity
+        d.relativeVelocity = rec != begins.end() ? rec->relativeVelocity
                                                  : BodyVelocity(slots[size_t(b)].body) - BodyVelocity(slots[size_t(a)].body);
+        e.contact = int32_t(contactData.size());
+        contactData.push_back(d);
         collisionEvents.push_back(e);
     };
     size_t i = 0, j = 0;
@@ -898,6 +933,7 @@ bool PhysicsSystem::PairLive(const std::vector<Pair>& pairs, const Event& e, int
 void PhysicsSystem::Dispatch() {
     for (const Event& e : collisionEvents) DispatchOne(e);
     for (const Event& e : triggerEvents) DispatchOne(e);
+    for (const Event& e : stayEvents) DispatchOne(e);
     for (const Event& e : events3D) DispatchOne(e);
 }
 
@@ -906,19 +942,32 @@ void PhysicsSystem::DispatchExits(std::vector<Event>& exits) {
 }
 
 void PhysicsSystem::DispatchOne(const Event& e) {
-    Component* ca = e.a.Get();
-    Component* cb = e.b.Get();
-    if (!ca || !cb) return;
-    GameObject& oa = ca->gameObject();
-    GameObject& ob = cb->gameObject();
     const bool exit = e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit;
-
     std::vector<Pair>* pairs = nullptr;
     if (e.kind == EventKind::TriggerEnter || e.kind == EventKind::TriggerStay) pairs = &triggerPairs;
     else if (e.kind == EventKind::CollisionEnter) pairs = &solidPairs;
     else if (e.kind == EventKind::Enter3D) pairs = &pairs3D;
-
     int32_t index = e.pairIndex;
+    Component* ca = nullptr;
+    Component* cb = nullptr;
+    if (pairs) {
+        // A live pair means both colliders are still registered, so their slots point at them.
+        if (!PairLive(*pairs, e, index)) return;
+        if (e.kind == EventKind::Enter3D) {
+            ca = slots3D[size_t(KeyA(e.key))].ptr;
+            cb = slots3D[size_t(KeyB(e.key))].ptr;
+        } else {
+            ca = slots[size_t(KeyA(e.key))].ptr;
+            cb = slots[size_t(KeyB(e.key))].ptr;
+        }
+    } else {
+        ca = e.a.Get();
+        cb = e.b.Get();
+    }
+    if (!ca || !cb) return;
+    GameObject& oa = ca->gameObject();
+    GameObject& ob = cb->gameObject();
+
     uint64_t seen = removals;
     // Enter and stay calls stop as soon as either side leaves or is destroyed; exits always finish.
     auto live = [&]() {
@@ -937,7 +986,6 @@ void PhysicsSystem::DispatchOne(const Event& e) {
         (*pairs)[size_t(index)].delivered |= side;
         return true;
     };
-    if (pairs && !PairLive(*pairs, e, index)) return;
 
     switch (e.kind) {
     case EventKind::TriggerEnter:
@@ -966,19 +1014,21 @@ void PhysicsSystem::DispatchOne(const Event& e) {
         toA.rigidbody = rbb;
         toA.otherRigidbody = ra;
         toA.gameObject = &ob;
-        toA.relativeVelocity = e.relativeVelocity;
-        toA.contactCount = exit ? 0 : e.contactCount;
+        static const ContactData kNone;
+        const ContactData& d = e.contact >= 0 ? contactData[size_t(e.contact)] : kNone;
+        toA.relativeVelocity = d.relativeVelocity;
+        toA.contactCount = exit ? 0 : d.contactCount;
         Collision2D toB = toA;
         toB.collider = &a;
         toB.otherCollider = &b;
         toB.rigidbody = ra;
         toB.otherRigidbody = rbb;
         toB.gameObject = &oa;
-        toB.relativeVelocity = -e.relativeVelocity;
+        toB.relativeVelocity = -d.relativeVelocity;
         for (int k = 0; k < toA.contactCount; ++k) {
-            toA.contacts[k] = e.contacts[k];
-            toB.contacts[k] = e.contacts[k];
-            toB.contacts[k].normal = -e.contacts[k].normal;
+            toA.contacts[k] = d.contacts[k];
+            toB.contacts[k] = d.contacts[k];
+            toB.contacts[k].normal = -d.contacts[k].normal;
         }
         if (mark(1)) Send(oa, live, [&](Component& c) {
             if (exit) c.OnCollisionExit2D(toA);

@@ -68,6 +68,7 @@ public:
 private:
     struct ColliderSlot {
         Ref<Collider2D> ref;
+        Collider2D* ptr = nullptr; // valid while registered: the collider leaves in OnDisable or its destructor
         uint32_t gen = 0;
         bool used = false;
         bool valid = false;     // geometry finite and built this step
@@ -110,6 +111,7 @@ private:
     };
     struct Collider3DSlot {
         Ref<Collider3D> ref;
+        Collider3D* ptr = nullptr; // valid while registered
         uint32_t gen = 0;
         bool used = false;
     };
@@ -121,13 +123,15 @@ private:
     enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit, Enter3D };
     struct Event {
         EventKind kind;
-        bool trigger3D = false;
-        uint64_t key;
-        uint32_t genA, genB;
-        int32_t pairIndex;
         uint8_t sides = 3; // exits: the objects that had the enter call
+        int32_t pairIndex = -1;
+        uint64_t key = 0;
+        uint32_t genA = 0, genB = 0;
         Ref<Component> a, b;
-        Vec2 relativeVelocity;  // b's body minus a's
+        int32_t contact = -1; // collision enters: index in contactData
+    };
+    struct ContactData {
+        Vec2 relativeVelocity;      // b's body minus a's
         int contactCount = 0;
         ContactPoint2D contacts[2]; // normals from a towards b
     };
@@ -148,6 +152,7 @@ private:
     void ApplyMass(BodySlot& b);
     void FindTriggerPairs();
     bool Overlaps(const ColliderSlot& a, const ColliderSlot& b) const;
+    void IntegrateOwnBodies(float dt);
     void SyncBodiesOut();
     void FindSolidPairs();
     void Find3DPairs();
@@ -193,6 +198,7 @@ private:
         bool flip; // the contact's fixture A belongs to slot b
     };
     std::vector<Event> collisionEvents, triggerEvents, events3D, stayEvents;
+    std::vector<ContactData> contactData;
     std::vector<Touch> touches;
 };
 
