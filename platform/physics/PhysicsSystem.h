@@ -2,7 +2,9 @@
 // The physics of one Engine, in its fixed step: syncs bodies and colliders from their transforms,
 // finds trigger overlaps with its own per-layer grid (trigger colliders never enter Box2D), steps
 // the Box2D world (solid colliders only), writes body poses back, then calls the contact and trigger
-// callbacks: collision exits and enters, trigger exits, enters and stays, then 3D box enters.
+// callbacks: collision exits and enters, then trigger exits, then trigger enters and stays, then 3D
+// box enters; within each, in the order the colliders were enabled. Calls stop for an object as soon
+// as Destroy is asked for it; its exits come when it is disabled at the end of the frame.
 // Installed into the current Engine by the first physics component that is enabled (or by
 // Install); one lives at a time and a new Engine gets a fresh one. Overlaps are those at the start
 // of the step, as Box2D reports its own; a call reaches every component of both objects.

@@ -45,6 +45,21 @@ TEST_F(ContactTest, BodyHittingAWallGetsEnterWithTheOtherSideAndExitWhenItLeaves
     EXPECT_EQ(Calls(), (Strings{"wall.CollisionExit Ball", "ball.CollisionExit Wall"}));
 }
 
+TEST_F(ContactTest, KinematicBodyPushesADynamicOneThatAppearsLater) {
+    GameObject* paddle = Make("Paddle", {-2, 0});
+    Box(paddle, {0.5f, 2}, false);
+    Body(paddle, RigidbodyType2D::Kinematic, {2, 0});
+    AddProbe(paddle, "paddle");
+    Steps(10); // alone in the world: moved without Box2D
+    EXPECT_NEAR(paddle->transform().position().x, -1.6f, 1e-4f);
+    GameObject* ball = Make("Ball", {0, 0});
+    Circle(ball, 0.25f, false);
+    Body(ball, RigidbodyType2D::Dynamic);
+    Steps(60);
+    EXPECT_EQ(Calls(), (Strings{"paddle.CollisionEnter Ball"}));
+    EXPECT_GT(ball->transform().position().x, 0.5f) << "pushed along";
+}
+
 TEST_F(ContactTest, DisablingASolidColliderEndsItsContactAtOnce) {
     GameObject* floor = Make("Floor", {0, 0});
     BoxCollider2D* box = Box(floor, {10, 1}, false);
