@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/InputSettings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/pointer/PointerSystem.h"
 #include "platform/render/RenderSystem.h"
 
 using namespace platform;
@@ -88,6 +89,8 @@ int RunGame(const Options& options) {
         if (auto replaySeed = input.ReplaySeed()) Random::Seed(*replaySeed);
     }
     if (!options.record.empty() && !input.StartRecording(options.record, seed)) return 2;
+    PointerSystem pointer;
+    engine.AddSystem(&pointer);
     RenderSystem render;
     engine.AddSystem(&render);
 
@@ -115,6 +118,7 @@ int RunGame(const Options& options) {
     input.StopRecording();
     backend->Shutdown(engine);
     engine.RemoveSystem(&render);
+    engine.RemoveSystem(&pointer);
     Log::Info("novaraider: ", frame, " frames, ", Time::time, " s of game time");
     return 0;
 }

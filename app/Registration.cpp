@@ -3,9 +3,14 @@
 #include "ads/AdMobController.h"
 #include "audio/AudioComponentsGame.h"
 #include "demo/DemoComponents.h"
+#include "gameplay/ControllerComponents.h"
+#include "gameplay/EnemyComponents.h"
+#include "gameplay/PlayerComponents.h"
+#include "gameplay/WeaponComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/particles/ParticleComponents.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "progress/ProgressComponents.h"
 
@@ -14,8 +19,13 @@ void RegisterAllComponents() {
     platform::RegisterRenderComponents();
     platform::RegisterAnimComponents();
     platform::RegisterParticleComponents();
+    platform::RegisterPhysicsComponents();
     RegisterProgressComponents();
     RegisterAudioComponentsGame();
+    RegisterWeaponComponents();
+    RegisterEnemyComponents();
+    RegisterPlayerComponents();
+    RegisterControllerComponents();
     RegisterDemoComponents();
     AdMobController::ConnectVolume();
 }

@@ -907,6 +907,7 @@ std::vector<GameObject*> Engine::BuildObjects(const std::vector<ObjectSpec>& spe
         ctx.objectPath = basePath.empty() ? spec.name : basePath + "/" + spec.name;
         if (!parent) ctx.roots.push_back(obj);
         for (const ComponentSpec& cs : spec.components) {
+            ctx.componentType.clear();
             const ComponentType* type = ComponentRegistry::Find(cs.type);
             if (!type || !type->create) {
                 ctx.Problem("", Str("unknown component type \"", cs.type, "\""));

@@ -69,7 +69,7 @@ TEST_F(GameTest, DemoRunsHeadlessAndKeepsItsBestScore) {
     o.headless = true;
     o.frames = 240;
     o.seed = 1;
-    o.assetsDir = NR_SOURCE_ASSETS;
+    o.assetsDir = NR_BUILT_ASSETS;
     o.dataDir = (dir / "data").string();
     LogCapture log;
     EXPECT_EQ(RunGame(o), 0);
@@ -91,7 +91,7 @@ TEST_F(GameTest, ValidateListsEveryProblemAndFailsOnThem) {
     EXPECT_NE(rc, 0);
     EXPECT_NE(out.find("unknown component type \"Nope\""), std::string::npos) << out;
 
-    o.assetsDir = NR_SOURCE_ASSETS;
+    o.assetsDir = NR_BUILT_ASSETS;
     testing::internal::CaptureStdout();
     rc = RunGame(o);
     out = testing::internal::GetCapturedStdout();
