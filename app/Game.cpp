@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/Registration.h"
+#include "progress/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -103,6 +104,7 @@ int RunGame(const Options& options) {
         backend->Shutdown(engine);
         return 2;
     }
+    if (options.level > 0) LevelManager::levelNo = options.level;
     engine.LoadScene(scene);
     int frame = 0;
     while (options.frames < 0 || frame < options.frames) {
