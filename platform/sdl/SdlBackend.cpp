@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -53,6 +54,17 @@ bool SdlBackend::Init(Engine& e) {
         return false;
     }
     sdlStarted = true;
+    // With no display SDL falls back to drivers that draw nowhere; they count only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    bool nowhere = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (nowhere && !(wanted && *wanted)) {
+        const char* display = std::getenv("DISPLAY");
+        Log::Error("SDL: no display to open the game window on (DISPLAY=", display ? display : "unset",
+                   "): only SDL's ", driver, " video driver answered");
+        Release();
+        return false;
+    }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

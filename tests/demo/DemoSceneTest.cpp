@@ -1,5 +1,5 @@
-// The window demo scene on the built assets: headless (as CI and bots run it) and, under a display, in
-// the SDL window.
+// The window demo scene on the built assets: headless (as CI and bots run it) and in the SDL window
+// (under a display, or on SDL's offscreen driver without one).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
+#include <unistd.h>
 
 #include "demo/DemoComponents.h"
 #include "demo/DemoGround.h"
@@ -148,10 +150,16 @@ TEST_F(DemoSceneTest, KeysMouseAndTouchSteerTheShip) {
 }
 
 TEST_F(DemoSceneTest, InTheWindowThePictureIsNotBlank) {
+    // Without a display SDL's offscreen driver draws the same picture in memory (software renderer).
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    bool offscreen = !display || !*display;
+    if (offscreen) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fs::path shot = fs::path(::testing::TempDir()) / "nr_demo_scene.png";
+    fs::path shot = fs::path(::testing::TempDir()) / ("nr_demo_scene_" + std::to_string(::getpid()) + ".png");
     SdlOptions o;
     o.width = 960;
     o.height = 540;
@@ -169,6 +177,11 @@ TEST_F(DemoSceneTest, InTheWindowThePictureIsNotBlank) {
     }
     backend.Shutdown(engine);
     unsetenv("SDL_AUDIODRIVER");
+    if (offscreen) {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    }
     EXPECT_EQ(frames, 120);
     SDL_Surface* loaded = IMG_Load(shot.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -190,6 +203,8 @@ TEST_F(DemoSceneTest, InTheWindowThePictureIsNotBlank) {
     double mean = sum / n, sd = std::sqrt(std::max(0.0, sum2 / n - mean * mean));
     EXPECT_GT(colours.size(), 200u) << "art, text and particles, not a flat fill";
     EXPECT_GT(sd, 8) << "mean " << mean;
+    if (!HasFailure()) fs::remove(shot);
+    else ADD_FAILURE() << "the picture is at " << shot.string();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "platform/Engine.h"
 #include "platform/Time.h"
@@ -41,14 +43,14 @@ protected:
         AdNetwork::Install(ads);
         GameServiceSettings g;
         g.latencySeconds = 0;
-        service = std::make_shared<LocalGameService>(g, std::filesystem::temp_directory_path() / "nr_sdl_overlay_scores.json");
+        service = std::make_shared<LocalGameService>(g, std::filesystem::temp_directory_path() / ("nr_sdl_overlay_scores_" + std::to_string(::getpid()) + ".json"));
         GameService::Install(service);
         overlays.SetScreenSize(kW, kH);
     }
     ~SdlOverlaysTest() override {
         AdNetwork::Install(nullptr);
         GameService::Install(nullptr);
-        std::filesystem::remove(std::filesystem::temp_directory_path() / "nr_sdl_overlay_scores.json");
+        std::filesystem::remove(std::filesystem::temp_directory_path() / ("nr_sdl_overlay_scores_" + std::to_string(::getpid()) + ".json"));
         drawer.reset();
         fonts.reset();
         SDL_DestroyRenderer(renderer);

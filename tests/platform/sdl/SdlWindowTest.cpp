@@ -1,4 +1,5 @@
-// The backend in a real window: runs under a display (Xvfb in CI: tools/window-check.sh), skipped without.
+// The backend in a real window: under a display (Xvfb in CI: tools/window-check.sh) on X11, and without one
+// on SDL's offscreen video driver, which draws the same picture into memory.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -65,6 +66,27 @@ bool HasDisplay() {
     return d && *d;
 }
 
+// Sets an environment variable for a scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        if (had) saved = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had) setenv(name, saved.c_str(), 1);
+        else unsetenv(name);
+    }
+
+private:
+    const char* name;
+    bool had = false;
+    std::string saved;
+};
+
 class SdlWindowTest : public ::testing::Test {
 protected:
     SdlWindowTest() {
@@ -73,7 +95,6 @@ protected:
         SortingLayers::Reset();
         Sprites::Clear();
         AppCalls().clear();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         root = fs::temp_directory_path() / ("nr_sdl_window_" + std::to_string(::getpid()));
         fs::create_directories(root / "fonts");
         fs::create_directories(root / "data");
@@ -87,7 +108,6 @@ protected:
     ~SdlWindowTest() override {
         if (backend) backend->Shutdown(engine);
         engine.RemoveSystem(&render);
-        unsetenv("SDL_AUDIODRIVER");
         Sprites::Clear();
         Screen::Reset();
         FontMetrics::Install(nullptr);
@@ -151,6 +171,11 @@ protected:
         return c;
     }
 
+    ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
+    // Offscreen: the software renderer straight into the window's memory, no GL libraries loaded.
+    ScopedEnv videoDriver{"SDL_VIDEODRIVER", HasDisplay() ? std::getenv("SDL_VIDEODRIVER") : "offscreen"};
+    ScopedEnv renderDriver{"SDL_RENDER_DRIVER", HasDisplay() ? std::getenv("SDL_RENDER_DRIVER") : "software"};
+    ScopedEnv framebuffer{"SDL_FRAMEBUFFER_ACCELERATION", HasDisplay() ? std::getenv("SDL_FRAMEBUFFER_ACCELERATION") : "0"};
     fs::path root;
     Engine engine;
     RenderSystem render;
@@ -159,20 +184,29 @@ protected:
 };
 
 TEST_F(SdlWindowTest, WithoutADisplayInitSaysSoAndFails) {
-    const char* saved = std::getenv("SDL_VIDEODRIVER");
-    std::string keep = saved ? saved : "";
-    setenv("SDL_VIDEODRIVER", "nr-no-such-display", 1);
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", "nr-no-such-display");
+        LogCapture log;
+        SdlBackend b(SdlOptions{});
+        EXPECT_FALSE(b.Init(engine));
+        EXPECT_TRUE(log.Contains("SDL: no display to open the game window on")) << log.Joined();
+        b.Shutdown(engine);
+    }
+    // Nothing named and nothing to show on: SDL would fall back to drawing offscreen, which is no window.
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr), display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
     LogCapture log;
     SdlBackend b(SdlOptions{});
-    EXPECT_FALSE(b.Init(engine));
-    EXPECT_TRUE(log.Contains("SDL: no display to open the game window on")) << log.Joined();
+    if (b.Init(engine)) {
+        std::string name = SDL_GetCurrentVideoDriver();
+        EXPECT_NE(name, "offscreen");
+        EXPECT_NE(name, "dummy");
+    } else {
+        EXPECT_EQ(log.Count("SDL: no display to open the game window on (DISPLAY=unset)"), 1) << log.Joined();
+    }
     b.Shutdown(engine);
-    if (saved) setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(SdlWindowTest, DrawsTheSceneAndWritesTheScreenshotAfterItsFrames) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
     BuildScene();
     SdlOptions o;
     o.width = 320;
@@ -204,7 +238,6 @@ TEST_F(SdlWindowTest, DrawsTheSceneAndWritesTheScreenshotAfterItsFrames) {
 }
 
 TEST_F(SdlWindowTest, F12PutsAScreenshotInTheDataDirectory) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
     BuildScene();
     Open({});
     Run(2);
@@ -223,7 +256,6 @@ TEST_F(SdlWindowTest, F12PutsAScreenshotInTheDataDirectory) {
 }
 
 TEST_F(SdlWindowTest, MinimisingPausesAndSavesFocusChangesReachTheComponents) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
     BuildScene();
     Open({});
     Run(2);
@@ -242,7 +274,6 @@ TEST_F(SdlWindowTest, MinimisingPausesAndSavesFocusChangesReachTheComponents) {
 }
 
 TEST_F(SdlWindowTest, GuiWindowsAreDrawnWithImGuiOverTheGame) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
     BuildScene();
     SdlOptions o;
     o.width = 320;
@@ -272,7 +303,6 @@ TEST_F(SdlWindowTest, GuiWindowsAreDrawnWithImGuiOverTheGame) {
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsThePump) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
     Open({});
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -281,12 +311,12 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsThePump) {
 }
 
 TEST_F(SdlWindowTest, FullscreenTogglesBackAndForth) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
     Open({});
     EXPECT_FALSE(backend->Fullscreen());
     backend->ToggleFullscreen();
     EXPECT_TRUE(backend->Fullscreen());
     EXPECT_TRUE(SDL_GetWindowFlags(backend->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Run(2); // and frames go on at the new size
     backend->ToggleFullscreen();
     EXPECT_FALSE(backend->Fullscreen());
 }
