@@ -184,7 +184,6 @@ private:
     int64_t steps = 0;
     int liveColliders = 0, liveBodies = 0;
     uint64_t removals = 0; // bumps whenever a collider leaves, so dispatch re-checks its pairs
-    int64_t geometryFrame = -1;
     bool inStep = false;
 
     // scratch, kept for its capacity

@@ -3,6 +3,8 @@
 // Box2D contacts. Dynamic bodies write their pose to the transform after each physics step; a
 // transform moved by game code between steps teleports the body. Angles are degrees, angular
 // velocity degrees per second. Values set while the component is disabled apply when it is enabled.
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/physics/NotCopied.h"
