@@ -219,8 +219,6 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
     default: break;
     }
 
-    if (gui->ProcessEvent(e)) return; // a click or typing in a GUI window
-
     if (e.type == SDL_KEYDOWN) {
         SDL_Keycode k = e.key.keysym.sym;
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
@@ -259,6 +257,7 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
         default: break; // releases and moves still reach the game, so nothing stays held
         }
     }
+    if (gui->ProcessEvent(e)) return; // a click or typing in a GUI window
     input->Handle(e, events);
 }
 
@@ -275,8 +274,8 @@ float SdlBackend::FrameDelta() { return pacer ? pacer->Delta() : 1.0f / 60.0f; }
 
 void SdlBackend::Present(Engine& engine) {
     if (!renderer) return;
-    overlays->Draw(*drawer);
     gui->Draw();
+    overlays->Draw(*drawer); // the services' screens cover everything, as the phone's do
     fonts->EndFrame();
     ++presented;
     if (screenshotRequested) {

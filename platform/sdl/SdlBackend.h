@@ -25,8 +25,8 @@ struct SdlOptions {
     int height = 720;
     bool fullscreen = false;     // desktop fullscreen from the start (F11 and Alt+Enter toggle it)
     bool vsync = true;
-    std::string screenshotPath;  // written after screenshotFrames frames, then the game is asked to quit
-    int screenshotFrames = 1;
+    std::string screenshotPath;  // written after screenshotFrames frames (--frames), then the game is asked to quit
+    int screenshotFrames = 1;    // values below 1 mean the first frame
     std::string renderDriver;    // empty: SDL's choice; "software" forces the software renderer
     std::string title = "Nova Raider";
     // The engine's render system when the application made one; else the backend makes and owns one.

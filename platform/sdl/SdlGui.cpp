@@ -66,13 +66,12 @@ bool SdlGui::ProcessEvent(const SDL_Event& e) {
     if (!gui) return false;
     MakeCurrent(*gui);
     ImGui_ImplSDL2_ProcessEvent(&e);
+    // Releases always reach the game too, so nothing it saw pressed stays held.
     switch (e.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEWHEEL: return gui->WantsMouse();
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
     case SDL_TEXTINPUT: return gui->WantsKeyboard();
     default: return false;
     }
