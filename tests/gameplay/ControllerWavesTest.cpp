@@ -30,7 +30,7 @@ class ControllerStartTest : public ControllerTest, public ::testing::WithParamIn
 
 TEST_P(ControllerStartTest, PicksTheWaveOfTheLevelWritesTheLevelBackAndMarksIt) {
     const StartCase& c = GetParam();
-    for (int i = 0; i < c.waveCount; ++i) AddWave({{"waveMessage", "W" + std::to_string(i)}});
+    for (int i = 0; i < c.waveCount; ++i) AddWave({{"waveMessage", platform::Str("W", i)}});
     controller["endlessMode"] = {{"repeatAfterEnd", c.repeatAfterEnd}, {"repeatFromWave", 2}};
     LevelManager::levelNo = c.levelNo;
     Load();
