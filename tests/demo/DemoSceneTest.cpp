@@ -149,62 +149,106 @@ TEST_F(DemoSceneTest, KeysMouseAndTouchSteerTheShip) {
     EXPECT_NEAR(ShipAt().y, -4.1f, 0.01f) << "a gamepad, up to the edge of the area";
 }
 
-TEST_F(DemoSceneTest, InTheWindowThePictureIsNotBlank) {
-    // Without a display SDL's offscreen driver draws the same picture in memory (software renderer).
-    const char* display = std::getenv("DISPLAY");
-    bool offscreen = !display || !*display;
-    if (offscreen) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fs::path shot = fs::path(::testing::TempDir()) / ("nr_demo_scene_" + std::to_string(::getpid()) + ".png");
-    SdlOptions o;
-    o.width = 960;
-    o.height = 540;
-    o.screenshotPath = shot.string();
-    o.screenshotFrames = 120;
-    o.renderSystem = &render;
-    SdlBackend backend(o);
-    ASSERT_TRUE(backend.Init(engine));
-    engine.LoadScene("DemoScene");
-    int frames = 0;
-    while (backend.PumpEvents(engine) && frames < 500) {
-        engine.Step(backend.FrameDelta());
-        backend.Present(engine);
-        ++frames;
-    }
-    backend.Shutdown(engine);
-    unsetenv("SDL_AUDIODRIVER");
-    if (offscreen) {
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_RENDER_DRIVER");
-        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-    }
-    EXPECT_EQ(frames, 120);
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    std::set<Uint32> colours;
-    double sum = 0, sum2 = 0;
-    int n = 0;
-    for (int y = 0; y < rgb->h; y += 3)
-        for (int x = 0; x < rgb->w; x += 3) {
-            Uint32 p = static_cast<Uint32*>(rgb->pixels)[y * (rgb->pitch / 4) + x] & 0xffffffu;
-            colours.insert(p);
-            double l = ((p >> 16) & 255) * 0.3 + ((p >> 8) & 255) * 0.59 + (p & 255) * 0.11;
-            sum += l;
-            sum2 += l * l;
-            ++n;
+class DemoWindowTest : public DemoSceneTest {
+protected:
+    // Runs the scene in a window of that size for `frames` frames and returns the screenshot (ARGB8888).
+    SDL_Surface* RunInWindow(int width, int height, int frames) {
+        SdlOptions o;
+        o.width = width;
+        o.height = height;
+        o.screenshotPath = shot.string();
+        o.screenshotFrames = frames;
+        o.renderSystem = &render;
+        SdlBackend backend(o);
+        if (!backend.Init(engine)) return nullptr;
+        engine.LoadScene("DemoScene");
+        int ran = 0;
+        while (backend.PumpEvents(engine) && ran < frames + 10) {
+            engine.Step(backend.FrameDelta());
+            backend.Present(engine);
+            ++ran;
         }
-    SDL_FreeSurface(rgb);
-    double mean = sum / n, sd = std::sqrt(std::max(0.0, sum2 / n - mean * mean));
-    EXPECT_GT(colours.size(), 200u) << "art, text and particles, not a flat fill";
-    EXPECT_GT(sd, 8) << "mean " << mean;
-    if (!HasFailure()) fs::remove(shot);
-    else ADD_FAILURE() << "the picture is at " << shot.string();
+        backend.Shutdown(engine);
+        EXPECT_EQ(ran, frames) << "the screenshot frame ends the run";
+        SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+        if (!loaded) return nullptr;
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        return rgb;
+    }
+    static Uint32 At(SDL_Surface* s, int x, int y) {
+        return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffffu;
+    }
+    // Distinct colours and the spread of brightness over a band of rows.
+    static void Stats(SDL_Surface* s, int y0, int y1, size_t& colours, double& spread) {
+        std::set<Uint32> seen;
+        double sum = 0, sum2 = 0;
+        int n = 0;
+        for (int y = y0; y < y1; y += 3)
+            for (int x = 0; x < s->w; x += 3) {
+                Uint32 p = At(s, x, y);
+                seen.insert(p);
+                double l = ((p >> 16) & 255) * 0.3 + ((p >> 8) & 255) * 0.59 + (p & 255) * 0.11;
+                sum += l;
+                sum2 += l * l;
+                ++n;
+            }
+        double mean = sum / n;
+        colours = seen.size();
+        spread = std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove(shot);
+        else ADD_FAILURE() << "the picture is at " << shot.string();
+    }
+
+    // Without a display SDL's offscreen driver draws the same picture in memory (software renderer).
+    static bool Offscreen() {
+        const char* display = std::getenv("DISPLAY");
+        return !display || !*display;
+    }
+    struct Env {
+        Env(const char* n, const char* v, bool on) : name(n), set(on) {
+            if (set) setenv(name, v, 1);
+        }
+        ~Env() {
+            if (set) unsetenv(name);
+        }
+        const char* name;
+        bool set;
+    };
+    Env audio{"SDL_AUDIODRIVER", "dummy", std::getenv("SDL_AUDIODRIVER") == nullptr};
+    Env video{"SDL_VIDEODRIVER", "offscreen", Offscreen()};
+    Env renderer{"SDL_RENDER_DRIVER", "software", Offscreen()};
+    Env framebuffer{"SDL_FRAMEBUFFER_ACCELERATION", "0", Offscreen()};
+    fs::path shot = fs::path(::testing::TempDir()) / ("nr_demo_scene_" + std::to_string(::getpid()) + ".png");
+};
+
+TEST_F(DemoWindowTest, ThePictureIsNotBlank) {
+    SDL_Surface* s = RunInWindow(960, 540, 120);
+    ASSERT_NE(s, nullptr);
+    size_t colours = 0;
+    double spread = 0;
+    Stats(s, 0, s->h, colours, spread);
+    EXPECT_GT(colours, 200u) << "art, text and particles, not a flat fill";
+    EXPECT_GT(spread, 8);
+    EXPECT_NE(At(s, 2, s->h / 2), 0u) << "a 16:9 window has no bars";
+    SDL_FreeSurface(s);
+}
+
+TEST_F(DemoWindowTest, ASquareWindowIsLetterboxedAboveAndBelow) {
+    SDL_Surface* s = RunInWindow(600, 600, 30);
+    ASSERT_NE(s, nullptr);
+    int bar = static_cast<int>((s->h - s->w * 9.0 / 16.0) / 2); // 131 pixels at 600 x 600
+    for (int x = 0; x < s->w; x += 20) {
+        EXPECT_EQ(At(s, x, bar / 2), 0u) << "top bar at x " << x;
+        EXPECT_EQ(At(s, x, s->h - 1 - bar / 2), 0u) << "bottom bar at x " << x;
+    }
+    size_t colours = 0;
+    double spread = 0;
+    Stats(s, bar + 2, s->h - bar - 2, colours, spread);
+    EXPECT_GT(colours, 100u) << "the picture between the bars";
+    SDL_FreeSurface(s);
 }
 
 } // namespace
