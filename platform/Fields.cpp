@@ -84,7 +84,11 @@ TemplateRef::TemplateRef(const Template* t) : cached(t) {
 }
 
 const Template* TemplateRef::Get() const {
-    if (!cached && !name.empty() && Engine::HasCurrent()) cached = Engine::Current().LoadTemplate(name);
+    if (cached || name.empty() || !Engine::HasCurrent()) return cached;
+    uint64_t serial = Engine::Current().Serial();
+    if (triedInEngine == serial) return nullptr; // logged once already
+    cached = Engine::Current().LoadTemplate(name);
+    if (!cached) triedInEngine = serial;
     return cached;
 }
 

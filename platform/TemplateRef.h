@@ -1,5 +1,6 @@
 #pragma once
 // A designer field naming an object template; resolved by name on first use and cached.
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,7 @@ public:
 private:
     std::string name;
     mutable const Template* cached = nullptr;
+    mutable uint64_t triedInEngine = 0; // the engine serial a failed load was logged in: no retry there
 };
 
 } // namespace platform
