@@ -15,9 +15,9 @@
 #include "platform/TemplateRef.h"
 #include "platform/anim/AnimationClipRef.h"
 #include "platform/audio/AudioClipRef.h"
+#include "platform/audio/AudioSource.h"
 
 namespace platform {
-class AudioSource;
 class GameObject;
 class Template;
 class Transform;

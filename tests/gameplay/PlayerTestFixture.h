@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "platform/SceneData.h"
 #include "platform/Time.h"
 #include "platform/anim/AnimComponents.h"
+#include "platform/anim/AnimationClips.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -58,7 +60,6 @@ protected:
                ("nr_player_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "templates");
-        std::filesystem::create_directories(root / "anim");
         engine.SetAssetRoot(root);
         Write("GunA", R"({"type": "ZARWeapon", "fields": {"shotRate": 1}})");
         Write("GunB", R"({"type": "ZARWeapon", "fields": {"shotRate": 2}})");
@@ -66,9 +67,10 @@ protected:
         Write("Glow", "");
         Write("Spark", "", R"(, "position": [5, 5, 0.5])");
         Write("Hit", "", R"(, "position": [1, 2, 0.5], "rotation": [0, 0, 40])");
-        Write("Flash", R"({"type": "Animation", "fields": {"clip": "Flash", "playAutomatically": false}})");
-        std::ofstream(root / "anim/Flash.json")
-            << R"({"name": "Flash", "length": 0.5, "tracks": [{"property": "scale.x", "keys": [[0, 1], [0.5, 2]]}]})";
+        // Clips are kept by name for the process: these names are the ship tests' own.
+        platform::AnimationClips::Add(Clip("PlayerFlash", 0.5f, platform::WrapMode::Once));
+        platform::AnimationClips::Add(Clip("PlayerIdle", 1, platform::WrapMode::Loop));
+        Write("Flash", R"({"type": "Animation", "fields": {"clip": "PlayerFlash", "playAutomatically": false}})");
 
         platform::GameObject* cam = engine.CreateObject("Main Camera");
         cam->SetTag("MainCamera");
@@ -79,6 +81,22 @@ protected:
         ZAR::VirtualJoystick::Install(nullptr);
         platform::Screen::Reset();
         std::filesystem::remove_all(root);
+    }
+
+    static std::shared_ptr<platform::AnimationClip> Clip(const char* name, float length, platform::WrapMode mode) {
+        auto clip = std::make_shared<platform::AnimationClip>();
+        clip->name = name;
+        clip->length = length;
+        clip->wrapMode = mode;
+        platform::AnimationTrack t;
+        t.property = platform::TrackProperty::Scale;
+        t.mask = 2; // y
+        platform::Keyframe a, b;
+        a.value[1] = b.value[1] = 1;
+        b.time = length;
+        t.keys = {a, b};
+        clip->tracks.push_back(t);
+        return clip;
     }
 
     // A template whose root carries `components` (comma-separated JSON objects) and is tagged "Fx".
