@@ -17,8 +17,10 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/InputSettings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/pointer/PointerSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdl/SdlBackend.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -83,6 +85,10 @@ int RunGame(const Options& options) {
 
     if (options.validate) return Validate(engine);
 
+    // The project's layer matrix keeps shots from testing against shots; without the file every layer meets every layer.
+    const fs::path physicsSettings = engine.AssetRoot() / "settings" / "physics.json";
+    if (std::error_code ec; fs::exists(physicsSettings, ec)) Physics2D::LoadSettings(physicsSettings);
+
     // Input joins first, so its BeginFrame runs before every other system's.
     InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
     if (!options.replay.empty()) {
@@ -95,10 +101,24 @@ int RunGame(const Options& options) {
     RenderSystem render;
     engine.AddSystem(&render);
 
-    std::unique_ptr<Backend> backend = std::make_unique<HeadlessBackend>();
-    if (!backend->Init(engine)) return 1;
+    std::unique_ptr<Backend> backend;
+    if (!options.headless) {
+        SdlOptions so;
+        so.screenshotPath = options.screenshot;
+        so.screenshotFrames = options.frames > 0 ? options.frames : 1;
+        so.renderSystem = &render;
+        backend = MakeSdlBackend(so);
+        if (!backend->Init(engine)) {
+            Log::Warning("novaraider: no display to open the window on; running headless");
+            backend.reset();
+        }
+    }
+    if (!backend) {
+        backend = std::make_unique<HeadlessBackend>();
+        if (!backend->Init(engine)) return 1;
+    }
 
-    std::string scene = options.scene.empty() ? "CoreDemoScene" : options.scene;
+    std::string scene = options.scene.empty() ? "DemoScene" : options.scene;
     if (!engine.SceneExists(scene)) {
         Log::Error("novaraider: no scene named \"", scene, "\" under ", engine.AssetRoot().string());
         backend->Shutdown(engine);

@@ -4,6 +4,7 @@
 #include "audio/AudioComponentsGame.h"
 #include "demo/DemoComponents.h"
 #include "gameplay/ControllerComponents.h"
+#include "gameplay/EffectComponents.h"
 #include "gameplay/EnemyComponents.h"
 #include "gameplay/PlayerComponents.h"
 #include "gameplay/WeaponComponents.h"
@@ -26,6 +27,7 @@ void RegisterAllComponents() {
     RegisterEnemyComponents();
     RegisterPlayerComponents();
     RegisterControllerComponents();
+    RegisterEffectComponents();
     RegisterDemoComponents();
     AdMobController::ConnectVolume();
 }

@@ -67,6 +67,7 @@ TEST_F(GameTest, OptionsStopOrRunAsTheyShould) {
 TEST_F(GameTest, DemoRunsHeadlessAndKeepsItsBestScore) {
     Options o;
     o.headless = true;
+    o.scene = "CoreDemoScene";
     o.frames = 240;
     o.seed = 1;
     o.assetsDir = NR_BUILT_ASSETS;
