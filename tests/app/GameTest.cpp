@@ -100,3 +100,20 @@ TEST_F(GameTest, ValidateListsEveryProblemAndFailsOnThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameTest, TheWindowDemoSceneAlsoRunsHeadlessWithoutErrors) {
+    Options o;
+    o.headless = true;
+    o.scene = "DemoScene";
+    o.frames = 300;
+    o.seed = 2;
+    o.assetsDir = NR_BUILT_ASSETS;
+    o.dataDir = (dir / "data").string();
+    LogCapture log;
+    EXPECT_EQ(RunGame(o), 0);
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+} // namespace
