@@ -1,0 +1,3 @@
+#pragma once
+// Registers the effect component types (ZARRemoveAfter, ZARPlaySound) for scene files.
+void RegisterEffectComponents();
