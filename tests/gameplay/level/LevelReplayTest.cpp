@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "LevelRun.h"
+#include "gameplay/GameEventManager.h"
+#include "platform/Log.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+int lostRaised = 0;
+void CountLost() { ++lostRaised; }
+
+class LevelReplayTest : public ::testing::Test {
+protected:
+    LevelReplayTest() {
+        dir = fs::temp_directory_path() /
+              ("nr_level_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Log::SetStderr(false);
+        GameEventManager::ResetForTests();
+        lostRaised = 0;
+        GameEventManager::GameOverLost.Subscribe(GameEvent::Free<&CountLost>());
+    }
+    ~LevelReplayTest() override {
+        GameEventManager::ResetForTests();
+        Log::SetStderr(true);
+        fs::remove_all(dir);
+    }
+
+    level_test::RunResult Play(const char* replay) {
+        level_test::RunOptions o;
+        o.replay = fs::path(NR_REPLAYS) / replay;
+        o.dataDir = dir;
+        auto r = level_test::PlayLevel(o, log);
+        if (std::getenv("NR_LEVEL_TRACE")) std::fprintf(stderr, "%s seen=%d gone=%d\n%s", replay, r.enemiesSeen, r.enemiesGone, r.Trace().c_str());
+        return r;
+    }
+
+    // The preferences file as the run left it on disk.
+    nlohmann::json SavedEntries() const {
+        std::ifstream in(dir / "prefs.json");
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        return j.is_object() && j.contains("entries") ? j["entries"] : nlohmann::json::object();
+    }
+    static int SavedInt(const nlohmann::json& entries, const char* key) {
+        if (!entries.contains(key) || !entries[key].contains("v")) return -1;
+        return entries[key]["v"].get<int>();
+    }
+
+    fs::path dir;
+    LogCapture log;
+};
+
+TEST_F(LevelReplayTest, WinReplayClearsWaveAfterWaveAndMarksLevelOne) {
+    const auto r = Play("level1_win.nrinput");
+    ASSERT_EQ(r.frames, 3600);
+    const std::string trace = r.Trace();
+
+    // The waves start in order, from the first.
+    int at = log.Find("StartWave currentWave=0 LevelManager.levelNo=1");
+    ASSERT_GE(at, 0) << trace;
+    int waves = 1;
+    for (int w = 1; w < 8; ++w) {
+        const int next = log.Find("StartWave currentWave=" + std::to_string(w) + " LevelManager.levelNo=" + std::to_string(w + 1), at);
+        if (next < 0) break;
+        EXPECT_GT(next, at);
+        at = next;
+        ++waves;
+    }
+    EXPECT_GE(waves, 5) << "the replay should get well into the level\n" << trace;
+    EXPECT_EQ(log.Count("StartWave currentWave="), waves) << "each wave starts once";
+
+    EXPECT_GE(r.enemiesSeen, 25) << trace;
+    EXPECT_GE(r.enemiesGone, 20) << trace;
+    EXPECT_GE(r.finalScore, 100 * r.enemiesGone / 2) << trace;
+    for (size_t i = 1; i < r.samples.size(); ++i) EXPECT_GE(r.samples[i].score, r.samples[i - 1].score) << "at " << r.samples[i].time;
+
+    EXPECT_FALSE(r.shipGone) << trace;
+    EXPECT_GT(r.minHealth, 0) << trace;
+    EXPECT_LT(r.defeatScreenFrame, 0);
+    EXPECT_LT(r.gameOverScreenFrame, 0);
+    EXPECT_EQ(lostRaised, 0);
+
+    // Nothing in the level's data is missing or wrong.
+    for (const LogLine& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    for (const LogLine& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
+
+    const auto saved = SavedEntries();
+    EXPECT_EQ(SavedInt(saved, "level1isUnlocked"), 1) << saved.dump();
+    EXPECT_EQ(SavedInt(saved, "level1isBeaten"), 1) << saved.dump();
+    EXPECT_EQ(SavedInt(saved, ("level" + std::to_string(waves) + "isBeaten").c_str()), 1) << saved.dump();
+    EXPECT_EQ(SavedInt(saved, ("level" + std::to_string(waves + 1) + "isBeaten").c_str()), -1) << saved.dump();
+}
+
+TEST_F(LevelReplayTest, LoseReplayEndsInDefeatThenGameOverAndKeepsTheBestScore) {
+    const auto r = Play("level1_lose.nrinput");
+    const std::string trace = r.Trace();
+    ASSERT_TRUE(r.shipGone) << trace;
+    ASSERT_GE(r.defeatScreenFrame, 0) << trace;
+    ASSERT_GE(r.gameOverScreenFrame, 0) << trace;
+    // The defeat screen plays its whole clip (3 s) before the game-over screen takes over.
+    EXPECT_GE(r.gameOverScreenFrame - r.defeatScreenFrame, 170);
+    EXPECT_LT(r.victoryScreenFrame, 0);
+    EXPECT_EQ(lostRaised, 1) << "game over lost is raised once, with the defeat screen";
+    EXPECT_EQ(GameEventManager::state, GameEventManager::GameStateGameOverLost);
+    EXPECT_EQ(log.Count("ZARGameController::GameOver calling TriggerGameOverLost"), 1);
+    EXPECT_GE(log.Find("StartWave currentWave=0 LevelManager.levelNo=1"), 0);
+
+    EXPECT_GT(r.finalScore, 0) << trace;
+    const auto saved = SavedEntries();
+    EXPECT_EQ(SavedInt(saved, "level1"), r.finalScore) << "the best score lives under level 1\n" << saved.dump();
+}
+
+} // namespace

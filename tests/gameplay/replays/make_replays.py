@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Writes the scripted input replays of the first level (run from this folder: python3 make_replays.py).
+
+A replay lists only the frames with events; the others run at the headless 1/60 s frame. Key holds are
+given in seconds of game time and turned into down/up events on whole frames."""
+
+FPS = 60
+
+
+def write(path, seed, comment, holds, extra=()):
+    events = []  # (frame, order, text)
+    for start, end, key in holds:
+        events.append((round(start * FPS), 1, f"key {key} down"))
+        events.append((round(end * FPS), 0, f"key {key} up"))
+    for frame, text in extra:
+        events.append((frame, 2, text))
+    events.sort()
+    with open(path, "w") as f:
+        f.write("nrinput 1\n")
+        f.write(f"seed {seed}\n")
+        for line in comment:
+            f.write(f"# {line}\n")
+        for frame, _, text in events:
+            f.write(f"{frame} {text}\n")
+
+
+def loop(start, end, legs):
+    """Repeats legs [(seconds, [keys])] from start until end."""
+    holds, t = [], start
+    while t < end:
+        for seconds, keys in legs:
+            stop = min(t + seconds, end)
+            for k in keys:
+                holds.append((t, stop, k))
+            t = stop
+            if t >= end:
+                break
+    return holds
+
+
+# Level 1 played from wave 1: the ship circles the lower half of the field so that chasers trail it
+# while its weapon picks them off.
+win_legs = [(1.0, ["RightArrow"]), (0.5, ["UpArrow"]), (2.0, ["LeftArrow"]), (0.5, ["DownArrow"]), (1.0, ["RightArrow"])]
+write("level1_win.nrinput", 7,
+      ["Level 1 from wave 1: the ship circles the lower half of the field for 60 s and clears waves."],
+      loop(0.0, 60.0, win_legs))
+
+# The ship parks in the lower left corner, where enemies coming from below and from the left stay
+# outside the targeting area and ram it until it is destroyed.
+write("level1_lose.nrinput", 7,
+      ["Level 1 from wave 1: the ship parks in the lower left corner and is rammed to pieces."],
+      [(0.0, 3.0, "LeftArrow"), (0.0, 3.0, "DownArrow")])
