@@ -5,7 +5,9 @@ if(NR_WERROR)
   target_compile_options(nr_options INTERFACE -Werror)
 endif()
 if(NR_SANITIZE)
-  target_compile_options(nr_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # gcc 12 reports maybe-uninitialized falsely inside the standard library once ASan instruments it.
+  target_compile_options(nr_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+                         -Wno-maybe-uninitialized)
   target_link_options(nr_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 target_include_directories(nr_options INTERFACE ${PROJECT_SOURCE_DIR})
