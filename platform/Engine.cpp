@@ -797,14 +797,17 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapCon
     return obj;
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation) {
     RemapContext remap;
     GameObject* root;
     {
         BuildScope building;
         root = CloneTree(original, parent, remap);
-        if (!parent) {
-            // A copy of a nested object starts at the original's world pose.
+        if (position) {
+            root->tf.SetPosition(*position);
+            root->tf.SetRotation(*rotation);
+        } else if (!parent && !original.prototype) {
+            // A copy of a nested scene object starts at the original's world pose.
             root->tf.localPos = original.tf.position();
             root->tf.localRot = original.tf.rotation();
         }
@@ -817,45 +820,23 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     return root;
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    RemapContext remap;
-    GameObject* root;
-    {
-        BuildScope building;
-        root = CloneTree(original, parent, remap);
-        root->tf.SetPosition(position);
-        root->tf.SetRotation(rotation);
-        for (auto& [_, copy] : remap.objects)
-            for (auto& c : copy->components)
-                for (const auto& f : c->GetType().fields)
-                    if (f.remap) f.remap(c.get(), remap);
-    }
-    ActivateNew({root});
-    return root;
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+    return CopyTree(original, parent, nullptr, nullptr);
 }
 
+GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    return CopyTree(original, parent, &position, &rotation);
+}
+
+// The template's own pose is where its copy appears, unless one is given.
 GameObject* Engine::Instantiate(const Template& tmpl, Transform* parent) {
     GameObject* root = tmpl.Root();
-    if (!root) return nullptr;
-    GameObject* copy = nullptr;
-    {
-        // The template's own pose is where its copy appears.
-        RemapContext remap;
-        BuildScope building;
-        copy = CloneTree(*root, parent, remap);
-        for (auto& [_, o] : remap.objects)
-            for (auto& c : o->components)
-                for (const auto& f : c->GetType().fields)
-                    if (f.remap) f.remap(c.get(), remap);
-    }
-    ActivateNew({copy});
-    return copy;
+    return root ? CopyTree(*root, parent, nullptr, nullptr) : nullptr;
 }
 
 GameObject* Engine::Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
     GameObject* root = tmpl.Root();
-    if (!root) return nullptr;
-    return Instantiate(*root, position, rotation, parent);
+    return root ? CopyTree(*root, parent, &position, &rotation) : nullptr;
 }
 
 const Template* Engine::LoadTemplate(std::string_view name) {
@@ -1049,35 +1030,28 @@ void Engine::BuildScene(const SceneData& data) {
 
 // ---------------------------------------------------------------- application events
 
-void Engine::ApplicationPause(bool paused) {
+void Engine::ForEachAwakeComponent(const std::function<void(Component&)>& fn) {
+    // Handles first: a call may destroy or create components on the way.
     std::vector<Ref<Component>> all;
     ForEachActiveObject([&](GameObject& o) {
         for (auto& c : o.components)
             if (c->awoken) all.emplace_back(c.get());
     });
     for (auto& r : all)
-        if (Component* c = r.Get()) c->OnApplicationPause(paused);
+        if (Component* c = r.Get()) fn(*c);
+}
+
+void Engine::ApplicationPause(bool paused) {
+    ForEachAwakeComponent([paused](Component& c) { c.OnApplicationPause(paused); });
     if (paused && onPersist) onPersist();
 }
 
 void Engine::ApplicationFocus(bool focused) {
-    std::vector<Ref<Component>> all;
-    ForEachActiveObject([&](GameObject& o) {
-        for (auto& c : o.components)
-            if (c->awoken) all.emplace_back(c.get());
-    });
-    for (auto& r : all)
-        if (Component* c = r.Get()) c->OnApplicationFocus(focused);
+    ForEachAwakeComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::ApplicationQuit() {
-    std::vector<Ref<Component>> all;
-    ForEachActiveObject([&](GameObject& o) {
-        for (auto& c : o.components)
-            if (c->awoken) all.emplace_back(c.get());
-    });
-    for (auto& r : all)
-        if (Component* c = r.Get()) c->OnApplicationQuit();
+    ForEachAwakeComponent([](Component& c) { c.OnApplicationQuit(); });
     if (onPersist) onPersist();
     quitRequested = true;
 }

@@ -182,6 +182,8 @@ private:
     void BuildScene(const SceneData& data);
     GameObject* CloneTree(const GameObject& src, Transform* parent, struct RemapContext& remap);
     void ForEachActiveObject(const std::function<void(GameObject&)>& fn) const;
+    void ForEachAwakeComponent(const std::function<void(Component&)>& fn);
+    GameObject* CopyTree(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
     std::shared_ptr<SceneData> ReadScene(std::string_view name, bool logMissing) const;
 
     std::vector<ObjectSlot> objects;
