@@ -70,8 +70,16 @@ Engine::~Engine() {
         // Wait for background readers so none outlives the engine.
         while (!load->ready.load() && !load->failed.load()) std::this_thread::yield();
     }
-    // Objects go without lifecycle calls: nothing runs after the engine itself is gone.
-    for (auto& slot : objects) slot.obj.reset();
+    // Objects go without lifecycle calls, deepest first, so no destructor meets a freed parent.
+    std::vector<std::pair<int, uint32_t>> order;
+    for (uint32_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i].obj) continue;
+        int depth = 0;
+        for (Transform* t = objects[i].obj->tf.parentTf; t; t = t->parentTf) ++depth;
+        order.emplace_back(depth, i);
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [_, i] : order) objects[i].obj.reset();
     objects.clear();
     gCurrent = nullptr;
 }
