@@ -38,8 +38,9 @@ protected:
         fs::remove_all(dir);
     }
 
-    level_test::RunResult Play(const char* replay) {
+    level_test::RunResult Play(const char* replay, int level = 1) {
         level_test::RunOptions o;
+        o.level = level;
         o.replay = fs::path(NR_REPLAYS) / replay;
         o.dataDir = dir;
         auto r = level_test::PlayLevel(o, log);
@@ -120,6 +121,19 @@ TEST_F(LevelReplayTest, LoseReplayEndsInDefeatThenGameOverAndKeepsTheBestScore) 
     EXPECT_GT(r.finalScore, 0) << trace;
     const auto saved = SavedEntries();
     EXPECT_EQ(SavedInt(saved, "level1"), r.finalScore) << "the best score lives under level 1\n" << saved.dump();
+}
+
+TEST_F(LevelReplayTest, TheBossWaveEndsOnTheBossDefeatedScreen) {
+    // Level 8 is the boss wave: the boss and its escorts fall, and play stops on the boss-defeated
+    // screen until the game screen's continue button (not built yet) calls WaveCleared.
+    const auto r = Play("level1_win.nrinput", 8);
+    const std::string trace = r.Trace();
+    EXPECT_GE(log.Find("StartWave currentWave=7 LevelManager.levelNo=8"), 0);
+    ASSERT_GE(r.bossScreenFrame, 0) << trace;
+    EXPECT_FALSE(r.shipGone) << trace;
+    EXPECT_GE(r.finalScore, 10000) << "the boss alone is worth 10000\n" << trace;
+    EXPECT_LT(r.victoryScreenFrame, 0);
+    EXPECT_EQ(log.Count("StartWave currentWave="), 1);
 }
 
 } // namespace
