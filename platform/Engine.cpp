@@ -395,6 +395,8 @@ void Engine::RemoveSystem(EngineSystem* s) {
 
 void Engine::MarkDestroyed(GameObject& o) {
     o.destroyRequested = true;
+    // No more per-frame calls once destroyed; OnDisable and OnDestroy still come at the end of the frame.
+    for (auto& c : o.components) RemoveFromFrameLists(*c);
     for (Transform* c : o.tf.children) MarkDestroyed(*c->object);
 }
 
@@ -415,6 +417,7 @@ void Engine::Destroy(Component* c, float delaySeconds) {
         return;
     }
     c->destroyRequested = true;
+    RemoveFromFrameLists(*c);
     destroyComps.push_back(c->id);
 }
 

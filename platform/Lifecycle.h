@@ -27,6 +27,8 @@
 // - SetEnabled(false/true) calls OnDisable/OnEnable and gates Update, LateUpdate and FixedUpdate.
 // - Deactivating an object calls OnDisable on its enabled components and ends their timed sequences.
 // - Destroying an object during its own creation suppresses its later calls (OnEnable, Start, Update).
+// - Once Destroy is called, the object's components get no more Update, LateUpdate or FixedUpdate;
+//   their OnDisable and OnDestroy come at the end of the frame.
 // - Named messages reach disabled components but not inactive objects.
 // - Delayed calls run while their component exists, enabled or not, never after it is destroyed.
 #include "platform/Component.h"

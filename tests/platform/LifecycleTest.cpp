@@ -242,3 +242,29 @@ TEST_F(LifecycleTest, ASystemLeavingDuringTheFrameSkipsNoOther) {
 }
 
 } // namespace
+
+namespace {
+
+class Killer : public Component {
+    NR_COMPONENT(Killer, Component)
+public:
+    ObjectRef victim;
+    void Update() override {
+        if (victim) Engine::Current().Destroy(victim.Get());
+    }
+};
+void Killer::Reflect(TypeBuilder<Killer>&) {}
+
+TEST_F(LifecycleTest, AnObjectDestroyedEarlierInTheFrameGetsNoMorePerFrameCalls) {
+    Killer* killer = engine.CreateObject("Killer")->AddComponent<Killer>(); // updates before the victim
+    GameObject* victim = engine.CreateObject("Victim");
+    AddRecorder(victim, "v")->logUpdates = true;
+    Frames(1);
+    EXPECT_EQ(Calls().back(), "v.Update");
+    Calls().clear();
+    killer->victim = victim;
+    Frames(2);
+    EXPECT_EQ(Calls(), (Strings{"v.OnDisable", "v.OnDestroy"})) << "no Update after the Destroy in the same frame";
+}
+
+} // namespace
