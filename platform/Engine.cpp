@@ -43,6 +43,42 @@ float RealClock() { return Time::realtimeSinceStartup; }
 SequenceId StartChildSequence(SlotId owner, Sequence&& child) { return Engine::Current().StartSequence(owner, std::move(child)); }
 } // namespace detail
 
+namespace {
+// Coroutine frames by size class (64-byte steps up to 2 KiB); larger ones go to the heap. Main thread only.
+// Under AddressSanitizer every frame goes to the heap, so a use after the end is still caught.
+constexpr std::size_t kFrameStep = 64;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kFrameClasses = 0;
+#else
+constexpr std::size_t kFrameClasses = 32;
+#endif
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* gFreeFrames[kFrameClasses + 1] = {};
+} // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    std::size_t k = (size + kFrameStep - 1) / kFrameStep;
+    if (k == 0 || k > kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = gFreeFrames[k - 1]) {
+        gFreeFrames[k - 1] = f->next;
+        return f;
+    }
+    return ::operator new(k * kFrameStep);
+}
+
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    std::size_t k = (size + kFrameStep - 1) / kFrameStep;
+    if (k == 0 || k > kFrameClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(p);
+    f->next = gFreeFrames[k - 1];
+    gFreeFrames[k - 1] = f;
+}
+
 void Sequence::promise_type::unhandled_exception() {
     try {
         throw;

@@ -6,6 +6,7 @@
 //   Sequence Blink() { while (true) { Toggle(); co_await WaitSeconds(0.5f); } }
 //   StartSequence(Blink());
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from size-class free lists, so starting a sequence in a steady frame allocates nothing.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

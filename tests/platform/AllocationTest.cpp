@@ -68,3 +68,33 @@ TEST_F(AllocationTest, SteadyStateFrameAllocatesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+class Blinker : public Component {
+    NR_COMPONENT(Blinker, Component)
+public:
+    void Update() override { StartSequence(Flash(Time::frameCount)); }
+    Sequence Flash(int64_t frame) {
+        co_await WaitSeconds(0.04f);
+        last = frame;
+    }
+    int64_t last = 0;
+};
+void Blinker::Reflect(TypeBuilder<Blinker>&) {}
+
+TEST_F(AllocationTest, SequencesStartedEveryFrameReuseTheirFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer coroutine frames come from the heap";
+#endif
+    for (int i = 0; i < 100; ++i) engine.CreateObject("Blinker")->AddComponent<Blinker>();
+    Frames(30);
+    gAllocations = 0;
+    gCounting = true;
+    Frames(50);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0) << "a coroutine frame a component a frame, from the pool";
+    EXPECT_GT(engine.FindObjectOfType<Blinker>()->last, 60);
+}
+
+} // namespace
