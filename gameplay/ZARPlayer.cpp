@@ -277,7 +277,8 @@ void ZARPlayer::PullMagnets(float d) {
 }
 
 void ZARPlayer::FindTarget() {
-    std::vector<GameObject*> enemies;
+    std::vector<GameObject*>& enemies = enemyScratch;
+    enemies.clear();
     Engine::Current().FindGameObjectsWithTag(targetTag, enemies);
     const Vec3 ship = transform().position();
     for (GameObject* e : enemies) {
@@ -287,6 +288,7 @@ void ZARPlayer::FindTarget() {
         if (!current || Vec3::Distance(p, ship) < Vec3::Distance(current->transform().position(), ship))
             currentTarget = e;
     }
+    enemies.clear();
     GameObject* target = currentTarget.Get();
     GameObject* weapon = currentWeapon.Get();
     if (target && weapon) weapon->SendMessage("SetTarget", MessageArg(&target->transform()));

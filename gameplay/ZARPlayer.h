@@ -120,6 +120,7 @@ private:
     platform::Vec3 gamepadDirection;
     float lastScreenWidth = 0, lastScreenHeight = 0;
     bool warnedNoCamera = false;
+    std::vector<platform::GameObject*> enemyScratch; // FindTarget's look-up, emptied after each use
 };
 
 } // namespace ZAR
