@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/SizeClassPool.h"
 
 namespace platform {
 
@@ -13,6 +14,9 @@ const ComponentType& Component::StaticType() {
     }();
     return t;
 }
+
+void* Component::operator new(std::size_t size) { return SizeClassPool::Allocate(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { SizeClassPool::Free(p, size); }
 
 Component::Component(const Component& other) : enabledFlag(other.enabledFlag) {}
 

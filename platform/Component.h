@@ -31,6 +31,10 @@ public:
     virtual const ComponentType& GetType() const = 0;
     static const ComponentType& StaticType();
 
+    // Components come from the engine's size-class pool (copied and destroyed often, like shots).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // --- lifecycle (see platform/Lifecycle.h for the order) ---
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -9,6 +9,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
+#include "platform/SizeClassPool.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -43,41 +44,9 @@ float RealClock() { return Time::realtimeSinceStartup; }
 SequenceId StartChildSequence(SlotId owner, Sequence&& child) { return Engine::Current().StartSequence(owner, std::move(child)); }
 } // namespace detail
 
-namespace {
-// Coroutine frames by size class (64-byte steps up to 2 KiB); larger ones go to the heap. Main thread only.
-// Under AddressSanitizer every frame goes to the heap, so a use after the end is still caught.
-constexpr std::size_t kFrameStep = 64;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kFrameClasses = 0;
-#else
-constexpr std::size_t kFrameClasses = 32;
-#endif
-struct FreeFrame {
-    FreeFrame* next;
-};
-FreeFrame* gFreeFrames[kFrameClasses + 1] = {};
-} // namespace
+void* Sequence::promise_type::operator new(std::size_t size) { return SizeClassPool::Allocate(size); }
 
-void* Sequence::promise_type::operator new(std::size_t size) {
-    std::size_t k = (size + kFrameStep - 1) / kFrameStep;
-    if (k == 0 || k > kFrameClasses) return ::operator new(size);
-    if (FreeFrame* f = gFreeFrames[k - 1]) {
-        gFreeFrames[k - 1] = f->next;
-        return f;
-    }
-    return ::operator new(k * kFrameStep);
-}
-
-void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
-    std::size_t k = (size + kFrameStep - 1) / kFrameStep;
-    if (k == 0 || k > kFrameClasses) {
-        ::operator delete(p);
-        return;
-    }
-    auto* f = static_cast<FreeFrame*>(p);
-    f->next = gFreeFrames[k - 1];
-    gFreeFrames[k - 1] = f;
-}
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept { SizeClassPool::Free(p, size); }
 
 void Sequence::promise_type::unhandled_exception() {
     try {
@@ -96,6 +65,7 @@ Engine::Engine() {
     serial = nextSerial++;
     objects.reserve(1024);
     comps.reserve(4096);
+    copyRemapStorage = std::make_unique<RemapContext>();
 }
 
 Engine::~Engine() {
@@ -290,7 +260,8 @@ void Engine::QueueStart(Component& c) {
 void Engine::RunStarts() {
     // Starts may create components whose own Start belongs to this same pass.
     while (!startQueue.empty()) {
-        std::vector<SlotId> batch;
+        std::vector<SlotId>& batch = startBatch;
+        batch.clear();
         batch.swap(startQueue);
         for (SlotId id : batch) {
             Component* c = ResolveComponent(id);
@@ -300,10 +271,7 @@ void Engine::RunStarts() {
             c->started = true;
             c->Start();
         }
-        if (startQueue.empty()) {
-            batch.clear();
-            startQueue.swap(batch); // keep the capacity
-        }
+        batch.clear();
     }
 }
 
@@ -827,7 +795,9 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapCon
     obj->tf.localPos = src.tf.localPos;
     obj->tf.localRot = src.tf.localRot;
     obj->tf.localScl = src.tf.localScl;
-    remap.objects[src.id] = obj;
+    obj->components.reserve(src.components.size());
+    obj->tf.children.reserve(src.tf.children.size());
+    remap.objects.emplace_back(src.id, obj);
     for (const auto& c : src.components) {
         if (c->IsDestroyed()) continue;
         const ComponentType& type = c->GetType();
@@ -845,7 +815,8 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapCon
 }
 
 GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation) {
-    RemapContext remap;
+    RemapContext& remap = *copyRemapStorage;
+    remap.objects.clear();
     GameObject* root;
     {
         BuildScope building;
@@ -862,9 +833,11 @@ GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, cons
             for (auto& c : copy->components)
                 for (const auto& f : c->GetType().fields)
                     if (f.remap) f.remap(c.get(), remap);
+        remap.objects.clear();
     }
-    ActivateNew({root});
-    return root;
+    ObjectRef ref(root);
+    if (!root->destroyRequested && root->activeInHierarchy()) ActivateTree(*root);
+    return ref.Get();
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {

@@ -197,6 +197,8 @@ private:
     std::vector<Component*> frameLists[3]; // Update, LateUpdate, FixedUpdate; null entries are removed ones
     bool frameListsDirty = false;
     std::vector<SlotId> startQueue;
+    std::vector<SlotId> startBatch;
+    std::unique_ptr<RemapContext> copyRemapStorage; // reused by every copy
     std::vector<SlotId> destroyObjects;
     std::vector<SlotId> destroyComps;
     std::vector<SlotId> destroyBatch;

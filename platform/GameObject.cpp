@@ -1,10 +1,14 @@
 #include "platform/GameObject.h"
 
 #include "platform/Engine.h"
+#include "platform/SizeClassPool.h"
 
 namespace platform {
 
 GameObject::~GameObject() = default;
+
+void* GameObject::operator new(std::size_t size) { return SizeClassPool::Allocate(size); }
+void GameObject::operator delete(void* p, std::size_t size) noexcept { SizeClassPool::Free(p, size); }
 
 void GameObject::SetTag(std::string_view t) { tagName = std::string(t); }
 

@@ -17,6 +17,8 @@ public:
     std::string name;
 
     GameObject(const GameObject&) = delete;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 

@@ -149,17 +149,17 @@ void LoadContext::ResolveFixups() {
 }
 
 SlotId RemapContext::MapObject(SlotId original) const {
-    auto it = objects.find(original);
-    return it == objects.end() ? original : it->second->Id();
+    GameObject* copy = Find(original);
+    return copy ? copy->Id() : original;
 }
 
 SlotId RemapContext::MapComponent(SlotId original) const {
     Component* c = ResolveComponent(original);
     if (!c) return original;
-    auto it = objects.find(c->gameObject().Id());
-    if (it == objects.end()) return original;
+    GameObject* copy = Find(c->gameObject().Id());
+    if (!copy) return original;
     const auto& src = c->gameObject().Components();
-    const auto& dst = it->second->Components();
+    const auto& dst = copy->Components();
     for (size_t i = 0; i < src.size() && i < dst.size(); ++i)
         if (src[i].get() == c) return dst[i]->Id();
     return original;

@@ -80,7 +80,13 @@ struct LoadContext {
 
 // Maps a copied hierarchy's originals to their copies, for reference fields.
 struct RemapContext {
-    std::unordered_map<SlotId, GameObject*> objects;
+    // Original and copy, in copy order; a template is a handful of objects, so a list beats a map.
+    std::vector<std::pair<SlotId, GameObject*>> objects;
+    GameObject* Find(SlotId original) const {
+        for (const auto& [id, copy] : objects)
+            if (id == original) return copy;
+        return nullptr;
+    }
     SlotId MapObject(SlotId original) const;
     SlotId MapComponent(SlotId original) const;
 };
