@@ -145,3 +145,33 @@ TEST_F(SceneLoadingTest, BackgroundLoadReportsProgressAndSwitchesWhenDone) {
 }
 
 } // namespace
+
+namespace {
+
+class Loader : public Component {
+    NR_COMPONENT(Loader, Component)
+public:
+    Sequence LoadAndReport(std::string name) {
+        auto op = Engine::Current().LoadSceneAsync(name);
+        co_await WaitDone(op);
+        Calls().push_back("loaded " + Engine::Current().CurrentSceneName());
+    }
+};
+void Loader::Reflect(TypeBuilder<Loader>&) {}
+
+TEST_F(SceneLoadingTest, ASequenceAwaitsABackgroundLoad) {
+    Write("scenes/Next.json", R"({"objects": [{"name": "There"}]})");
+    GameObject* keeper = engine.CreateObject("Keeper");
+    engine.DontDestroyOnLoad(keeper);
+    auto* loader = keeper->AddComponent<Loader>();
+    Calls().clear();
+    loader->StartSequence(loader->LoadAndReport("Next"));
+    for (int i = 0; i < 5000 && Calls().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+    }
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"loaded Next"}));
+    EXPECT_NE(engine.Find("There"), nullptr);
+}
+
+} // namespace
