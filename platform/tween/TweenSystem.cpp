@@ -48,7 +48,6 @@ TweenSystem& TweenSystem::Install(Engine& e) {
         system.Reset();
         system.engineSerial = e.Serial();
     }
-    system.lastFrame = Time::frameCount;
     e.AddSystem(&system); // idempotent; also joins a new Engine built where the old one lived
     return system;
 }
@@ -101,7 +100,6 @@ size_t TweenSystem::Count() const {
 }
 
 void TweenSystem::AfterUpdate() {
-    lastFrame = Time::frameCount;
     // Callbacks may add tweens (they wait for the next frame) or stop any: walk by index, tidy after.
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) Advance(i);

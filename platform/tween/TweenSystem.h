@@ -73,7 +73,6 @@ private:
     std::vector<Entry> entries;
     uint64_t nextSerial = 1;
     uint64_t engineSerial = 0;
-    int64_t lastFrame = 0;
 };
 
 } // namespace platform
