@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/HitEffects.h"
 #include "audio/SoundFxManager.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -312,23 +313,11 @@ Sequence ZAREnemy::PushBack(Transform* pushObject, float pushDistance, float pus
 Sequence ZAREnemy::ShieldHitEffect(const Template* hitEffect) {
     if (shield <= 0) co_return;
     float hitZ = 0;
-    if (hitEffect)
-        if (const GameObject* root = hitEffect->Root()) {
-            const Transform& ht = root->transform();
-            if (GameObject* fx = Engine::Current().Instantiate(*hitEffect, ht.position(), ht.rotation()))
-                hitZ = fx->transform().eulerAngles().z;
-        }
+    if (GameObject* fx = HitEffects::Place(hitEffect)) hitZ = fx->transform().eulerAngles().z;
     if (!shieldEffect) co_return;
-    const Vec3 pos = transform().position();
-    GameObject* flash = Engine::Current().Instantiate(*shieldEffect, pos, transform().rotation());
+    GameObject* flash = Engine::Current().Instantiate(*shieldEffect, transform().position(), transform().rotation());
     if (!flash) co_return;
-    flash->transform().SetParent(&transform());
-    Vec3 e = flash->transform().eulerAngles();
-    e.z = hitZ + 180.0f;
-    flash->transform().SetEulerAngles(e);
-    Vec3 p = flash->transform().position();
-    p.z = pos.z - 0.2f;
-    flash->transform().SetPosition(p);
+    HitEffects::LayFlash(*flash, transform(), hitZ);
     ObjectRef flashRef(flash);
     if (auto* anim = flash->GetComponent<Animation>(); anim && anim->clip.Get())
         co_await WaitSeconds(anim->clip.length());
@@ -336,9 +325,7 @@ Sequence ZAREnemy::ShieldHitEffect(const Template* hitEffect) {
 }
 
 void ZAREnemy::HitEffect(const Template* hitEffect) {
-    if (shield > 0 || !hitEffect) return;
-    if (const GameObject* root = hitEffect->Root())
-        Engine::Current().Instantiate(*hitEffect, root->transform().position(), root->transform().rotation());
+    if (shield <= 0) HitEffects::Place(hitEffect);
 }
 
 void ZAREnemy::DropItems(int itemCount) {
@@ -366,15 +353,7 @@ void ZAREnemy::DropItems(int itemCount) {
 }
 
 void ZAREnemy::UpdateBar(Transform* bar, float currentValue, float maxValue) {
-    if (!bar) return;
-    auto* anim = bar->gameObject().GetComponent<Animation>();
-    if (!anim) return;
-    AnimationState* s = anim->GetState(barAnimation.Name());
-    if (!s) return;
-    s->time = BarFraction(currentValue, maxValue) * s->length();
-    s->enabled = true;
-    anim->Sample();
-    s->enabled = false;
+    HitEffects::SampleBar(bar, barAnimation.Name(), currentValue, maxValue);
 }
 
 void ZAREnemy::SetTargetTag(std::string_view setValue) {

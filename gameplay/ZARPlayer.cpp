@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/HitEffects.h"
 #include "audio/SoundFxManager.h"
 #include "gameplay/VirtualJoystick.h"
 #include "gameplay/ZARWeapon.h"
@@ -383,24 +384,13 @@ Sequence ZARPlayer::ChangeHealth(float changeValue) {
 
 Sequence ZARPlayer::ShieldHitEffect(const Template* hitEffect) {
     if (shield <= 0) co_return;
-    Engine& engine = Engine::Current();
     float hitZ = 0;
-    if (hitEffect)
-        if (const GameObject* root = hitEffect->Root())
-            if (GameObject* fx = engine.Instantiate(*hitEffect, root->transform().position(), root->transform().rotation()))
-                hitZ = fx->transform().eulerAngles().z;
+    if (GameObject* fx = HitEffects::Place(hitEffect)) hitZ = fx->transform().eulerAngles().z;
     const Template* flashTemplate = shieldEffect.Get();
     if (!flashTemplate) co_return;
-    GameObject* flash = engine.Instantiate(*flashTemplate, transform().position(), transform().rotation());
+    GameObject* flash = Engine::Current().Instantiate(*flashTemplate, transform().position(), transform().rotation());
     if (!flash) co_return;
-    Transform& ft = flash->transform();
-    ft.SetParent(&transform());
-    Vec3 e = ft.eulerAngles();
-    e.z = hitZ + 180.0f;
-    ft.SetEulerAngles(e);
-    Vec3 p = ft.position();
-    p.z -= 0.2f;
-    ft.SetPosition(p);
+    HitEffects::LayFlash(*flash, transform(), hitZ);
     ObjectRef flashRef(flash);
     if (auto* anim = flash->GetComponent<Animation>(); anim && anim->clip.Get())
         co_await WaitSeconds(anim->clip.length());
@@ -408,21 +398,11 @@ Sequence ZARPlayer::ShieldHitEffect(const Template* hitEffect) {
 }
 
 void ZARPlayer::HitEffect(const Template* hitEffect) {
-    if (shield > 0 || !hitEffect) return;
-    if (const GameObject* root = hitEffect->Root())
-        Engine::Current().Instantiate(*hitEffect, root->transform().position(), root->transform().rotation());
+    if (shield <= 0) HitEffects::Place(hitEffect);
 }
 
 void ZARPlayer::UpdateBar(Transform* bar, float currentValue, float maxValue) {
-    if (!bar) return;
-    auto* anim = bar->gameObject().GetComponent<Animation>();
-    if (!anim) return;
-    AnimationState* s = anim->GetState("BarProgress");
-    if (!s) return;
-    s->time = BarFraction(currentValue, maxValue) * s->length();
-    s->enabled = true;
-    anim->Sample();
-    s->enabled = false;
+    HitEffects::SampleBar(bar, "BarProgress", currentValue, maxValue);
 }
 
 void ZARPlayer::ChangeSpeed(float changeValue) { speed += changeValue; }
