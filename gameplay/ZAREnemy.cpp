@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/HitEffects.h"
 #include "audio/SoundFxManager.h"
+#include "gameplay/HitEffects.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"

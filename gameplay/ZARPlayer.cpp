@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/HitEffects.h"
 #include "audio/SoundFxManager.h"
+#include "gameplay/HitEffects.h"
 #include "gameplay/VirtualJoystick.h"
 #include "gameplay/ZARWeapon.h"
 #include "platform/Engine.h"
