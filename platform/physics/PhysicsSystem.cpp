@@ -174,7 +174,7 @@ void PhysicsSystem::AddCollider(Collider2D& c) {
     if (c.registered()) return;
     const int32_t i = NewColliderSlot();
     ColliderSlot& s = slots[size_t(i)];
-    s = ColliderSlot{};
+    ResetSlot(s);
     s.used = true;
     s.gen = nextGen++;
     s.ref = &c;
@@ -212,7 +212,10 @@ void PhysicsSystem::RemoveCollider(Collider2D& c, bool withCalls) {
     if (!c.registered()) return;
     const int32_t i = c.slot.value - 1;
     ++removals;
-    std::vector<Event> exits;
+    // Exit calls may remove more colliders: one scratch list per depth, kept between frames.
+    if (exitDepth == exitScratch.size()) exitScratch.emplace_back();
+    std::vector<Event>& exits = exitScratch[exitDepth];
+    exits.clear();
     auto collect = [&](std::vector<Pair>& pairs, EventKind kind) {
         auto keep = std::remove_if(pairs.begin(), pairs.end(), [&](const Pair& p) {
             if (KeyA(p.key) != i && KeyB(p.key) != i) return false;
@@ -239,11 +242,27 @@ void PhysicsSystem::RemoveCollider(Collider2D& c, bool withCalls) {
         bodies[size_t(s.body)].massDirty = true;
     }
     DestroyFixtures(s);
-    s = ColliderSlot{};
+    ResetSlot(s);
     freeSlots.push_back(i);
     c.slot.value = 0;
     --liveColliders;
-    if (withCalls) DispatchExits(exits);
+    if (withCalls) {
+        ++exitDepth;
+        DispatchExits(exits);
+        --exitDepth;
+    }
+    exitScratch[exitDepth].clear();
+}
+
+void PhysicsSystem::ResetSlot(ColliderSlot& s) {
+    // A fresh slot that keeps its lists' storage, so a collider coming back allocates nothing.
+    std::vector<ShapePiece> pieces = std::move(s.shape.pieces);
+    std::vector<b2Fixture*> fixtures = std::move(s.fixtures);
+    s = ColliderSlot{};
+    pieces.clear();
+    fixtures.clear();
+    s.shape.pieces = std::move(pieces);
+    s.fixtures = std::move(fixtures);
 }
 
 void PhysicsSystem::DestroyFixtures(ColliderSlot& s) {

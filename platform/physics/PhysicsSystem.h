@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -161,6 +162,7 @@ private:
     void Dispatch();
     void DispatchOne(const Event& e);
     void DispatchExits(std::vector<Event>& exits);
+    void ResetSlot(ColliderSlot& s);
     bool PairLive(const std::vector<Pair>& pairs, const Event& e, int32_t& index) const;
     int32_t FindBodyFor(const Collider2D& c, const Rigidbody2D* excluding) const;
     void Attach(int32_t slot, int32_t body);
@@ -199,6 +201,8 @@ private:
         bool flip; // the contact's fixture A belongs to slot b
     };
     std::vector<Event> collisionEvents, triggerEvents, events3D, stayEvents;
+    std::deque<std::vector<Event>> exitScratch; // a deque: lists stay put while deeper ones are added
+    size_t exitDepth = 0;
     std::vector<ContactData> contactData;
     std::vector<Touch> touches;
 };
