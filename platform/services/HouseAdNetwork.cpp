@@ -116,6 +116,14 @@ template <class Ad> void ScheduleLoad(HouseAdCore& core, const std::shared_ptr<A
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
+// The network behind an ad object, after the scripted check of the call; null once the network was
+// replaced, which leaves the ad inert.
+std::shared_ptr<HouseAdCore> LiveCore(const std::weak_ptr<HouseAdCore>& core, AdCall call) {
+    auto c = core.lock();
+    if (c) c->Check(call);
+    return c;
+}
+
 } // namespace
 
 class HouseBanner : public BannerView, public std::enable_shared_from_this<HouseBanner> {
@@ -189,12 +197,7 @@ public:
     bool destroyed = false;
 
 private:
-    std::shared_ptr<HouseAdCore> Core(AdCall call) {
-        auto c = core.lock();
-        if (!c) return nullptr; // the network was replaced: the view is inert
-        c->Check(call);
-        return c;
-    }
+    std::shared_ptr<HouseAdCore> Core(AdCall call) { return LiveCore(core, call); }
     bool Gone(const char* what) const {
         if (destroyed) Log::Warning("HouseAdNetwork: BannerView.", what, " after Destroy is ignored");
         return destroyed;
@@ -251,12 +254,7 @@ public:
     bool destroyed = false;
 
 private:
-    std::shared_ptr<HouseAdCore> Core(AdCall call) {
-        auto c = core.lock();
-        if (!c) return nullptr;
-        c->Check(call);
-        return c;
-    }
+    std::shared_ptr<HouseAdCore> Core(AdCall call) { return LiveCore(core, call); }
     bool Gone(const char* what) const {
         if (destroyed) Log::Warning("HouseAdNetwork: InterstitialAd.", what, " after Destroy is ignored");
         return destroyed;
@@ -304,12 +302,7 @@ public:
     bool destroyed = false; // the shared video object is never destroyed
 
 private:
-    std::shared_ptr<HouseAdCore> Core(AdCall call) {
-        auto c = core.lock();
-        if (!c) return nullptr;
-        c->Check(call);
-        return c;
-    }
+    std::shared_ptr<HouseAdCore> Core(AdCall call) { return LiveCore(core, call); }
 
     std::weak_ptr<HouseAdCore> core;
 };
@@ -377,20 +370,23 @@ void HouseAdNetwork::SetApplicationMuted(bool muted) {
     core->muted = muted;
 }
 
-std::shared_ptr<BannerView> HouseAdNetwork::CreateBannerView(const std::string& unitId, AdSize size, AdPosition position) {
+namespace {
+std::shared_ptr<BannerView> NewBanner(const std::shared_ptr<HouseAdCore>& core, const std::string& unitId, AdSize size,
+                                      AdPosition position, int x, int y) {
     core->Check(AdCall::CreateBanner);
-    auto banner = std::make_shared<HouseBanner>(core, unitId, size, position, 0, 0);
+    auto banner = std::make_shared<HouseBanner>(core, unitId, size, position, x, y);
     std::erase_if(core->banners, [](const std::weak_ptr<HouseBanner>& w) { return w.expired(); });
     core->banners.push_back(banner);
     return banner;
 }
+} // namespace
+
+std::shared_ptr<BannerView> HouseAdNetwork::CreateBannerView(const std::string& unitId, AdSize size, AdPosition position) {
+    return NewBanner(core, unitId, size, position, 0, 0);
+}
 
 std::shared_ptr<BannerView> HouseAdNetwork::CreateBannerView(const std::string& unitId, AdSize size, int x, int y) {
-    core->Check(AdCall::CreateBanner);
-    auto banner = std::make_shared<HouseBanner>(core, unitId, size, AdPosition::Custom, x, y);
-    std::erase_if(core->banners, [](const std::weak_ptr<HouseBanner>& w) { return w.expired(); });
-    core->banners.push_back(banner);
-    return banner;
+    return NewBanner(core, unitId, size, AdPosition::Custom, x, y);
 }
 
 std::shared_ptr<InterstitialAd> HouseAdNetwork::CreateInterstitialAd(const std::string& unitId) {
