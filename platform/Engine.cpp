@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <fstream>
@@ -38,6 +39,10 @@ ObjectRef::ObjectRef(const GameObject* obj) {
 }
 
 namespace detail {
+size_t NextServiceIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 int64_t CurrentFrame() { return Time::frameCount; }
 float GameClock() { return Time::time; }
 float RealClock() { return Time::realtimeSinceStartup; }
@@ -87,6 +92,9 @@ Engine::~Engine() {
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [_, i] : order) objects[i].obj.reset();
     objects.clear();
+    // Services outlive the objects (a collider leaves its world in its destructor).
+    systems.clear();
+    services.Clear();
     gCurrent = nullptr;
 }
 

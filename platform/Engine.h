@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Sequence.h"
+#include "platform/Services.h"
 
 namespace platform {
 
@@ -82,6 +84,16 @@ public:
     void Run(int frames, float dt);
     void AddSystem(EngineSystem* s);
     void RemoveSystem(EngineSystem* s);
+
+    // --- services: owned by the engine, destroyed with it after its objects, the last added first ---
+    // A service that is an EngineSystem joins the frame here, in the order of adding.
+    template <class T, class... Args> T& Add(Args&&... args) {
+        T& s = services.Add<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<EngineSystem, T>) AddSystem(&s);
+        return s;
+    }
+    template <class T> T* Find() const { return services.Find<T>(); }
+    template <class T> T& Get() const { return services.Get<T>(); }
 
     // --- scenes ---
     void SetAssetRoot(std::filesystem::path root);
@@ -209,6 +221,7 @@ private:
     std::vector<SequenceSlot> sequences;
     std::vector<uint32_t> freeSequences;
     std::vector<EngineSystem*> systems;
+    Services services; // after the object storage in the destructor's order: objects go first
     float fixedAccumulator = 0;
     double gameClock = 0, realClock = 0, levelClock = 0;
 
