@@ -141,6 +141,6 @@ int RunGame(const Options& options) {
     backend->Shutdown(engine);
     engine.RemoveSystem(&render);
     engine.RemoveSystem(&pointer);
-    Log::Info("novaraider: ", frame, " frames, ", Time::time, " s of game time");
+    Log::Info("novaraider: ", frame, " frames, ", Time::time(), " s of game time");
     return 0;
 }

@@ -36,7 +36,7 @@ void PooledAudioSource::BeginNewUse() {
 
 void PooledAudioSource::ScheduleDone(const AudioClipRef& clip) {
     float delay = std::max(0.0f, clip.Length() + kDoneMargin);
-    doneDue = Time::time + delay;
+    doneDue = Time::time() + delay;
     doneExpected = true;
     Invoke("OnDonePlaying", delay);
 }
@@ -118,7 +118,7 @@ void PooledAudioSource::OnDonePlaying() {
     // Calls due clearly before the current one's are left over from replaced sounds. The engine runs a
     // call a hair early (its clock tolerance), so allow a little more than that.
     const float slack = 2e-5f * std::max(1.0f, std::fabs(doneDue));
-    if (!doneExpected || Time::time + slack < doneDue) return;
+    if (!doneExpected || Time::time() + slack < doneDue) return;
     doneExpected = false;
     ++playCount;
     isAvailable = true;

@@ -182,7 +182,7 @@ Sequence SoundFxManager::FadeOutSequence(Ref<PooledAudioSource> slot, unsigned p
         if (!s || !s->audioSource || s->PlayCount() != playCount) co_return;
         AudioSource& source = *s->audioSource;
         if (source.volume() > 0.0f) {
-            source.SetVolume(source.volume() - kFadePerSecond * Time::deltaTime);
+            source.SetVolume(source.volume() - kFadePerSecond * Time::deltaTime());
             co_await NextFrame();
         } else {
             s->Stop();

@@ -35,7 +35,6 @@ struct Quiet {
 // The baseline: the same components, called through a plain loop of virtual calls.
 void BM_PlainVirtualLoop(benchmark::State& state) {
     Quiet q;
-    Time::Reset();
     Engine engine;
     std::vector<Component*> items;
     for (int i = 0; i < state.range(0); ++i) items.push_back(engine.CreateObject("S")->AddComponent<Spinner>());
@@ -49,7 +48,6 @@ BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
 
 void BM_EngineFrameOfComponents(benchmark::State& state) {
     Quiet q;
-    Time::Reset();
     Engine engine;
     for (int i = 0; i < state.range(0); ++i) engine.CreateObject("S")->AddComponent<Spinner>();
     engine.Run(3, 0.02f);
@@ -63,7 +61,6 @@ BENCHMARK(BM_EngineFrameOfComponents)->Arg(10000);
 
 void BM_NamedMessage(benchmark::State& state) {
     Quiet q;
-    Time::Reset();
     Engine engine;
     GameObject* o = engine.CreateObject("Target");
     for (int i = 0; i < 4; ++i) o->AddComponent<Spinner>();
@@ -73,7 +70,6 @@ BENCHMARK(BM_NamedMessage);
 
 void BM_ResumeSequences(benchmark::State& state) {
     Quiet q;
-    Time::Reset();
     Engine engine;
     std::vector<Spinner*> all;
     for (int i = 0; i < state.range(0); ++i) {
@@ -88,7 +84,6 @@ BENCHMARK(BM_ResumeSequences)->Arg(10000);
 
 void BM_InstantiateAndDestroyTemplateOf10(benchmark::State& state) {
     Quiet q;
-    Time::Reset();
     Engine engine;
     ComponentRegistry::Register<Spinner>();
     std::string text = R"({"objects": [{"name": "Root", "components": [{"type": "Spinner"}], "children": [)";
@@ -110,7 +105,6 @@ BENCHMARK(BM_InstantiateAndDestroyTemplateOf10);
 
 void BM_FindWithTag(benchmark::State& state) {
     Quiet q;
-    Time::Reset();
     Engine engine;
     for (int i = 0; i < 2000; ++i) engine.CreateObject("Enemy" + std::to_string(i))->SetTag("Enemy");
     engine.CreateObject("Ship")->SetTag("Player");

@@ -38,7 +38,7 @@ Sequence DemoSpawner::SpawnWaves() {
         Vec3 at{spawnX, Random::Range(-3.0f, 3.0f), 0};
         Engine::Current().Instantiate(*t, at, Quat{});
         ++spawned;
-        Log::Info("DemoSpawner: spawned ship ", spawned, " at ", at, " t=", Time::time);
+        Log::Info("DemoSpawner: spawned ship ", spawned, " at ", at, " t=", Time::time());
         co_await WaitSeconds(interval);
     }
     Log::Info("DemoSpawner: all ", spawned, " ships are out");
@@ -53,10 +53,10 @@ void DemoShip::Reflect(TypeBuilder<DemoShip>& b) {
 
 void DemoShip::Start() { Invoke("Explode", lifetime); }
 
-void DemoShip::Update() { transform().Translate({speed * Time::deltaTime, 0, 0}); }
+void DemoShip::Update() { transform().Translate({speed * Time::deltaTime(), 0, 0}); }
 
 void DemoShip::Explode() {
-    Log::Info("DemoShip: boom at ", transform().position(), " t=", Time::time);
+    Log::Info("DemoShip: boom at ", transform().position(), " t=", Time::time());
     if (GameObject* score = Engine::Current().FindWithTag("Score")) score->SendMessage("AddScore", MessageArg(points));
     Engine::Current().Destroy(&gameObject());
 }

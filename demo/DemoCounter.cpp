@@ -18,7 +18,7 @@ void DemoCounter::AddScore(int points) {
     count += points;
     Show();
     // Headless, the log is the only way to see the demo at work.
-    Log::Info("DemoCounter: ", prefix, count, " t=", Time::time);
+    Log::Info("DemoCounter: ", prefix, count, " t=", Time::time());
 }
 
 void DemoCounter::Show() {

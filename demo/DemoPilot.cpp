@@ -22,7 +22,7 @@ void DemoPilot::Reflect(TypeBuilder<DemoPilot>& b) {
 }
 
 void DemoPilot::Update() {
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     Vec3 p = transform().position();
     Vec2 move{Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
     std::optional<Vec3> target;

@@ -12,8 +12,8 @@ void DemoStage::Reflect(TypeBuilder<DemoStage>& b) {
 }
 
 void DemoStage::Awake() {
-    previousRate = Time::targetFrameRate;
-    Time::targetFrameRate = frameRate;
+    previousRate = Time::targetFrameRate();
+    Time::SetTargetFrameRate(frameRate);
     Fit();
 }
 
@@ -27,4 +27,4 @@ void DemoStage::Fit() {
     for (Camera* c : Camera::AllCameras()) c->FitAspect(aspect);
 }
 
-void DemoStage::OnDestroy() { Time::targetFrameRate = previousRate; }
+void DemoStage::OnDestroy() { Time::SetTargetFrameRate(previousRate); }

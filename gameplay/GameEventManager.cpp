@@ -31,7 +31,7 @@ std::optional<std::vector<platform::ObjectRef>> GameEventManager::monoStartedEve
 
 void GameEventManager::TriggerGameStart() {
     state = GameStatePlaying;
-    timeWhenGameActionStarted = platform::Time::time;
+    timeWhenGameActionStarted = platform::Time::time();
     GameStart.list.Raise();
 }
 

@@ -172,7 +172,7 @@ void ZAREnemy::NewWaypoint() {
 
 void ZAREnemy::Update() {
     if (isPushed) return;
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     if (randomWaypoint) {
         waypointTimeCount += dt;
         if (waypointTimeCount > waypointTime) {
@@ -297,11 +297,11 @@ Sequence ZAREnemy::PushBack(Transform* pushObject, float pushDistance, float pus
     const float tx = start.x - std::cos(heading) * pushDistance;
     const float ty = start.y - std::sin(heading) * pushDistance;
     while (pushTime > 0) {
-        co_await WaitSeconds(Time::deltaTime);
-        pushTime -= Time::deltaTime;
+        co_await WaitSeconds(Time::deltaTime());
+        pushTime -= Time::deltaTime();
         GameObject* o = pushed.Get();
         if (!o) break;
-        const float t = Clamp01(Time::deltaTime * pushSpeed);
+        const float t = Clamp01(Time::deltaTime() * pushSpeed);
         Vec3 p = o->transform().position();
         p.x = Lerp(p.x, tx, t);
         p.y = Lerp(p.y, ty, t);

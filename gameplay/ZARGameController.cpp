@@ -166,7 +166,7 @@ void ZARGameController::Update() {
     Types::WaveGameObject* w = wavesList ? wavesList->At(currentWave) : nullptr;
     if (!w) return; // StartWave has already reported it
 
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     for (size_t i = 0; i < w->spawns.size(); ++i) {
         Types::Spawn& s = w->spawns[i];
         if (s.spawnDelay > 0) {
@@ -410,22 +410,22 @@ void ZARGameController::SetScoreMultiplier(float setValue) { scoreMultiplier = s
 
 void ZARGameController::PauseGame() {
     isPaused = true;
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
 }
 
 void ZARGameController::UnpauseGame() {
     isPaused = false;
-    Time::timeScale = gameSpeed;
+    Time::SetTimeScale(gameSpeed);
 }
 
 void ZARGameController::GameSpeed(float setValue) {
     gameSpeed = setValue;
-    Time::timeScale = setValue;
+    Time::SetTimeScale(setValue);
 }
 
 void ZARGameController::ToggleOptions() {
     isPaused = !isPaused;
-    Time::timeScale = Time::timeScale > 0 ? 0 : gameSpeed;
+    Time::SetTimeScale(Time::timeScale() > 0 ? 0 : gameSpeed);
     if (GameObject* options = optionsScreen.Get()) {
         MoveToCentre(*options);
         if (isPaused) {

@@ -50,7 +50,7 @@ float ClampLowFirst(float v, float lo, float hi) {
 }
 
 void SetRoll(Transform& tf, float degrees) {
-    if (Time::timeScale <= 0) return;
+    if (Time::timeScale() <= 0) return;
     Vec3 e = tf.eulerAngles();
     e.z = degrees;
     tf.SetEulerAngles(e);
@@ -184,7 +184,7 @@ void ZARPlayer::Update() {
 
     if (isDead) return;
 
-    const float d = Time::deltaTime;
+    const float d = Time::deltaTime();
     ReadInput();
     targetPosition.z = 0;
     Move(d);

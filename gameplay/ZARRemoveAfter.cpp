@@ -18,7 +18,7 @@ void ZARRemoveAfter::Start() { hasRenderer = GetComponent<platform::Renderer>() 
 void ZARRemoveAfter::OnBecameInvisible() { hasBecameInvisible = true; }
 
 void ZARRemoveAfter::Update() {
-    removeAfter -= platform::Time::deltaTime;
+    removeAfter -= platform::Time::deltaTime();
     if (removeAfter <= 0 && (hasBecameInvisible || !hasRenderer)) platform::Engine::Current().Destroy(&gameObject());
 }
 

@@ -18,21 +18,15 @@ bool ZARShot::reuseShots = true;
 
 namespace {
 
-// Parked shots by template, for the engine that parked them (a new engine starts empty).
+// Parked shots by template: a service of the engine that parked them, so a new engine starts empty.
 struct ShotPool {
     struct Entry {
         const Template* tmpl = nullptr;
         std::vector<Ref<ZARShot>> parked;
     };
-    uint64_t serial = 0;
     std::vector<Entry> entries;
 
     std::vector<Ref<ZARShot>>& For(const Template* tmpl) {
-        const uint64_t now = Engine::Current().Serial();
-        if (serial != now) {
-            entries.clear();
-            serial = now;
-        }
         for (auto& e : entries)
             if (e.tmpl == tmpl) return e.parked;
         entries.push_back({tmpl, {}});
@@ -41,8 +35,9 @@ struct ShotPool {
 };
 
 ShotPool& Pool() {
-    static ShotPool pool;
-    return pool;
+    Engine& engine = Engine::Current();
+    if (ShotPool* pool = engine.Find<ShotPool>()) return *pool;
+    return engine.Add<ShotPool>();
 }
 
 } // namespace
@@ -84,7 +79,7 @@ GameObject* ZARShot::Spawn(const Template* tmpl, Vec3 position, Quat rotation) {
             shot->parkPending = false;
             obj.SetActive(true);
             shot->Launch();
-            shot->launchFrame = Time::frameCount;
+            shot->launchFrame = Time::frameCount();
             return &obj;
         }
     }
@@ -127,8 +122,8 @@ void ZARShot::Update() {
         Park();
         return;
     }
-    if (removed || launchFrame == Time::frameCount) return;
-    const float dt = Time::deltaTime;
+    if (removed || launchFrame == Time::frameCount()) return;
+    const float dt = Time::deltaTime();
     if (speed > speedMax) speed = speedMax;
     else if (speed < speedMax) speed += acceleration * dt;
 
@@ -141,7 +136,7 @@ void ZARShot::Update() {
     tf.SetPosition(p);
 
     if (sineRange != 0) {
-        euler.z = initRotation.z + std::sin((Time::time + sinePhase) * sineSpeed) * sineRange;
+        euler.z = initRotation.z + std::sin((Time::time() + sinePhase) * sineSpeed) * sineRange;
         tf.SetEulerAngles(euler);
     }
 }
@@ -193,7 +188,7 @@ void ZARShot::RemoveShot() {
         return;
     }
     // Deactivating inside a physics step would pull the collider out of the step it is in.
-    if (Time::inFixedStep) parkPending = true;
+    if (Time::inFixedStep()) parkPending = true;
     else Park();
 }
 

@@ -58,7 +58,7 @@ void ZARWeapon::Update() {
     GameObject* target = currentTarget.Get();
     if (!target) return;
 
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     Transform& tf = transform();
     Vec3 euler = tf.eulerAngles();
     if (lookAtTarget) {

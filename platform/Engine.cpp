@@ -17,18 +17,12 @@ namespace platform {
 namespace {
 Engine* gCurrent = nullptr;
 
-// The double clock, unless someone set the float one directly (tests, a scene reset).
-double SyncedClock(double clock, float published) {
-    return static_cast<float>(clock) == published ? clock : static_cast<double>(published);
-}
-
 // Waits end within a hair of their due time: float clocks cannot hit every sum exactly.
 bool Due(float now, float until) { return now >= until - 1e-5f * std::max(1.0f, std::fabs(until)); }
-int gBuilding = 0; // > 0 while objects are built from data or copied: no lifecycle calls yet
-
 struct BuildScope {
-    BuildScope() { ++gBuilding; }
-    ~BuildScope() { --gBuilding; }
+    explicit BuildScope(int& n) : count(n) { ++count; }
+    ~BuildScope() { --count; }
+    int& count;
 };
 } // namespace
 
@@ -39,13 +33,14 @@ ObjectRef::ObjectRef(const GameObject* obj) {
 }
 
 namespace detail {
+Clock* currentClock = nullptr;
 size_t NextServiceIndex() {
     static std::atomic<size_t> next{0};
     return next++;
 }
-int64_t CurrentFrame() { return Time::frameCount; }
-float GameClock() { return Time::time; }
-float RealClock() { return Time::realtimeSinceStartup; }
+int64_t CurrentFrame() { return Time::frameCount(); }
+float GameClock() { return Time::time(); }
+float RealClock() { return Time::realtimeSinceStartup(); }
 SequenceId StartChildSequence(SlotId owner, Sequence&& child) { return Engine::Current().StartSequence(owner, std::move(child)); }
 } // namespace detail
 
@@ -66,8 +61,7 @@ void Sequence::promise_type::unhandled_exception() {
 Engine::Engine() {
     assert(!gCurrent && "only one Engine may be current at a time");
     gCurrent = this;
-    static uint64_t nextSerial = 1;
-    serial = nextSerial++;
+    detail::currentClock = &clock;
     objects.reserve(1024);
     comps.reserve(4096);
     copyRemapStorage = std::make_unique<RemapContext>();
@@ -96,6 +90,7 @@ Engine::~Engine() {
     systems.clear();
     services.Clear();
     gCurrent = nullptr;
+    detail::currentClock = nullptr;
 }
 
 Engine& Engine::Current() {
@@ -165,7 +160,7 @@ Component* Engine::AddComponent(GameObject& obj, std::unique_ptr<Component> c) {
     Component* raw = c.release();
     RegisterComponent(obj, *raw);
     obj.components.emplace_back(raw);
-    if (gBuilding == 0 && !obj.prototype && !obj.destroyRequested && obj.activeInHierarchy()) {
+    if (building == 0 && !obj.prototype && !obj.destroyRequested && obj.activeInHierarchy()) {
         RunAwake(*raw);
         RunEnable(*raw);
     }
@@ -228,7 +223,7 @@ void Engine::SetObjectActive(GameObject& obj, bool on) {
     bool was = obj.activeInHierarchy();
     obj.activeFlag = on;
     bool now = obj.activeInHierarchy();
-    if (obj.prototype || gBuilding > 0 || obj.destroyRequested) return;
+    if (obj.prototype || building > 0 || obj.destroyRequested) return;
     if (was && !now) DeactivateTree(obj);
     else if (!was && now) ActivateTree(obj);
 }
@@ -240,7 +235,7 @@ void Engine::HierarchyChanged(GameObject& obj, bool wasActive) {
     } else if (it == roots.end() && !obj.prototype) {
         roots.push_back(&obj);
     }
-    if (obj.prototype || gBuilding > 0 || obj.destroyRequested) return;
+    if (obj.prototype || building > 0 || obj.destroyRequested) return;
     bool now = obj.activeInHierarchy();
     if (wasActive && !now) DeactivateTree(obj);
     else if (!wasActive && now) ActivateTree(obj);
@@ -249,7 +244,7 @@ void Engine::HierarchyChanged(GameObject& obj, bool wasActive) {
 void Engine::SetComponentEnabled(Component& c, bool on) {
     if (c.enabledFlag == on) return;
     c.enabledFlag = on;
-    if (gBuilding > 0 || c.owner->prototype) return;
+    if (building > 0 || c.owner->prototype) return;
     if (on) {
         if (c.owner->activeInHierarchy()) {
             RunAwake(c);
@@ -321,17 +316,7 @@ void Engine::CompactFrameLists() {
 
 void Engine::Step(float realDeltaSeconds) {
     inFrame = true;
-    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
-    // Clocks add up in double so that fifty frames of 0.02 s make exactly one second.
-    realClock = SyncedClock(realClock, Time::realtimeSinceStartup) + realDeltaSeconds;
-    Time::realtimeSinceStartup = static_cast<float>(realClock);
-    Time::unscaledDeltaTime = std::min(realDeltaSeconds, Time::maximumDeltaTime);
-    Time::deltaTime = Time::unscaledDeltaTime * std::max(0.0f, Time::timeScale);
-    gameClock = SyncedClock(gameClock, Time::time) + Time::deltaTime;
-    Time::time = static_cast<float>(gameClock);
-    levelClock = SyncedClock(levelClock, Time::timeSinceLevelLoad) + Time::deltaTime;
-    Time::timeSinceLevelLoad = static_cast<float>(levelClock);
-    ++Time::frameCount;
+    clock.BeginFrame(realDeltaSeconds);
 
     for (size_t i = 0; i < systems.size(); ++i)
         if (systems[i]) systems[i]->BeginFrame();
@@ -373,13 +358,10 @@ void Engine::Run(int frames, float dt) {
 }
 
 void Engine::RunFixedSteps() {
-    fixedAccumulator += Time::deltaTime;
-    float saved = Time::deltaTime;
-    while (Time::fixedDeltaTime > 0 && Due(fixedAccumulator, Time::fixedDeltaTime)) {
-        fixedAccumulator -= Time::fixedDeltaTime;
-        Time::fixedTime += Time::fixedDeltaTime;
-        Time::inFixedStep = true;
-        Time::deltaTime = Time::fixedDeltaTime;
+    fixedAccumulator += clock.deltaTime();
+    while (clock.fixedDeltaTime > 0 && Due(fixedAccumulator, clock.fixedDeltaTime)) {
+        fixedAccumulator -= clock.fixedDeltaTime;
+        clock.BeginFixedStep();
         auto& list = frameLists[2];
         const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
@@ -387,10 +369,9 @@ void Engine::RunFixedSteps() {
             if (c && c->started) c->FixedUpdate();
         }
         for (size_t i = 0; i < systems.size(); ++i)
-            if (systems[i]) systems[i]->FixedStep(Time::fixedDeltaTime);
-        Time::inFixedStep = false;
+            if (systems[i]) systems[i]->FixedStep(clock.fixedDeltaTime);
+        clock.EndFixedStep();
     }
-    Time::deltaTime = saved;
 }
 
 void Engine::AddSystem(EngineSystem* s) {
@@ -415,7 +396,7 @@ void Engine::MarkDestroyed(GameObject& o) {
 void Engine::Destroy(GameObject* obj, float delaySeconds) {
     if (!obj || obj->destroyRequested) return;
     if (delaySeconds > 0) {
-        delayedDestroys.push_back({obj->id, {}, Time::time + delaySeconds});
+        delayedDestroys.push_back({obj->id, {}, Time::time() + delaySeconds});
         return;
     }
     MarkDestroyed(*obj);
@@ -425,7 +406,7 @@ void Engine::Destroy(GameObject* obj, float delaySeconds) {
 void Engine::Destroy(Component* c, float delaySeconds) {
     if (!c || c->destroyRequested) return;
     if (delaySeconds > 0) {
-        delayedDestroys.push_back({{}, c->id, Time::time + delaySeconds});
+        delayedDestroys.push_back({{}, c->id, Time::time() + delaySeconds});
         return;
     }
     c->destroyRequested = true;
@@ -436,7 +417,7 @@ void Engine::Destroy(Component* c, float delaySeconds) {
 void Engine::ProcessDestroyQueue() {
     if (!delayedDestroys.empty()) {
         for (size_t i = 0; i < delayedDestroys.size();) {
-            if (Due(Time::time, delayedDestroys[i].due)) {
+            if (Due(Time::time(), delayedDestroys[i].due)) {
                 DelayedDestroy d = delayedDestroys[i];
                 delayedDestroys.erase(delayedDestroys.begin() + static_cast<long>(i));
                 if (GameObject* o = ResolveObject(d.object)) Destroy(o);
@@ -664,7 +645,7 @@ void Engine::Invoke(Component& c, std::string_view method, float delay) {
         Log::Error("Trying to Invoke method: ", c.GetType().name, ".", method, " couldn't be called.");
         return;
     }
-    delayedCalls.push_back({c.id, e, Time::time + std::max(0.0f, delay), nextCallOrder++});
+    delayedCalls.push_back({c.id, e, Time::time() + std::max(0.0f, delay), nextCallOrder++});
 }
 
 void Engine::CancelInvoke(const Component& c, std::string_view method) {
@@ -685,7 +666,7 @@ void Engine::RunDelayedCalls() {
         size_t best = n;
         for (size_t i = 0; i < n; ++i) {
             const DelayedCall& d = delayedCalls[i];
-            if (!d.entry || !Due(Time::time, d.due)) continue;
+            if (!d.entry || !Due(Time::time(), d.due)) continue;
             if (best == n || d.due < delayedCalls[best].due ||
                 (d.due == delayedCalls[best].due && d.order < delayedCalls[best].order))
                 best = i;
@@ -778,13 +759,13 @@ void Engine::RunSequences() {
             continue;
         }
         const WaitState& w = s.handle.promise().wait;
-        if (w.frame >= Time::frameCount) continue;
+        if (w.frame >= Time::frameCount()) continue;
         bool ready = false;
         switch (w.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::GameSeconds: ready = Due(Time::time, w.until); break;
-        case WaitKind::RealSeconds: ready = Due(Time::realtimeSinceStartup, w.until); break;
+        case WaitKind::GameSeconds: ready = Due(Time::time(), w.until); break;
+        case WaitKind::RealSeconds: ready = Due(Time::realtimeSinceStartup(), w.until); break;
         case WaitKind::Predicate: ready = !w.predicate || w.predicate(); break;
         case WaitKind::Sequence: ready = !IsSequenceRunning(w.other); break;
         }
@@ -827,7 +808,7 @@ GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, cons
     remap.objects.clear();
     GameObject* root;
     {
-        BuildScope building;
+        BuildScope scope(building);
         root = CloneTree(original, parent, remap);
         if (position) {
             root->tf.SetPosition(*position);
@@ -883,7 +864,7 @@ const Template* Engine::LoadTemplate(std::string_view name) {
     ctx.template_ = true;
     std::vector<GameObject*> built;
     {
-        BuildScope building;
+        BuildScope scope(building);
         built = BuildObjects({data->objects.front()}, nullptr, ctx, true);
     }
     for (const auto& p : ctx.problems) Log::Error(p);
@@ -898,7 +879,7 @@ const Template* Engine::LoadTemplate(std::string_view name) {
 
 std::vector<GameObject*> Engine::BuildObjects(const std::vector<ObjectSpec>& specs, Transform* parent,
                                               LoadContext& ctx, bool prototype) {
-    BuildScope building;
+    BuildScope scope(building);
     std::vector<GameObject*> built;
     std::string basePath = ctx.objectPath;
     for (const ObjectSpec& spec : specs) {
@@ -1040,7 +1021,7 @@ void Engine::SwitchScene() {
     ProcessDestroyQueue();
     CompactFrameLists();
     if (onPersist) onPersist();
-    Time::timeSinceLevelLoad = 0;
+    clock.LevelLoaded();
     BuildScene(*data);
 }
 

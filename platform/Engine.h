@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Sequence.h"
@@ -43,8 +44,9 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
-    // Unique for the process: tells a new engine from an old one built at the same address.
-    uint64_t Serial() const { return serial; }
+    // The one clock of this engine (Time reads it).
+    platform::Clock& Clock() { return clock; }
+    const platform::Clock& Clock() const { return clock; }
 
     // --- objects ---
     // A new, active, empty object at the origin (under parent when given).
@@ -78,7 +80,7 @@ public:
                           SendOptions options = SendOptions::DontRequireReceiver);
 
     // --- the frame ---
-    // One whole frame of realDeltaSeconds (clamped by Time::maximumDeltaTime).
+    // One whole frame of realDeltaSeconds (clamped by Time::maximumDeltaTime()).
     void Step(float realDeltaSeconds);
     // Runs `frames` frames of dt each (tests, tools, headless play).
     void Run(int frames, float dt);
@@ -223,7 +225,8 @@ private:
     std::vector<EngineSystem*> systems;
     Services services; // after the object storage in the destructor's order: objects go first
     float fixedAccumulator = 0;
-    double gameClock = 0, realClock = 0, levelClock = 0;
+    platform::Clock clock;
+    int building = 0; // > 0 while objects are built from data or copied: no lifecycle calls yet
 
     std::filesystem::path assetRoot;
     std::string sceneName;
@@ -232,7 +235,6 @@ private:
     std::vector<std::unique_ptr<Template>> templates;
     bool quitRequested = false;
     bool inFrame = false;
-    uint64_t serial = 0;
 };
 
 template <class T> T* Engine::FindObjectOfType() const {

@@ -85,10 +85,9 @@ TemplateRef::TemplateRef(const Template* t) : cached(t) {
 
 const Template* TemplateRef::Get() const {
     if (cached || name.empty() || !Engine::HasCurrent()) return cached;
-    uint64_t serial = Engine::Current().Serial();
-    if (triedInEngine == serial) return nullptr; // logged once already
+    if (triedLoad) return nullptr; // logged once already
     cached = Engine::Current().LoadTemplate(name);
-    if (!cached) triedInEngine = serial;
+    triedLoad = !cached;
     return cached;
 }
 

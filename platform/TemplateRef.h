@@ -22,7 +22,7 @@ public:
 private:
     std::string name;
     mutable const Template* cached = nullptr;
-    mutable uint64_t triedInEngine = 0; // the engine serial a failed load was logged in: no retry there
+    mutable bool triedLoad = false; // a failed load was logged: no retry (a ref lives in one engine)
 };
 
 } // namespace platform

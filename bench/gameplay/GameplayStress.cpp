@@ -149,7 +149,7 @@ struct Arena {
         for (size_t i = 0; i < turrets.size(); ++i) {
             ZAR::ZARWeapon* w = turrets[i].Get();
             if (!w || w->currentTarget) continue;
-            const ObjectRef& target = enemies[(i * 37 + static_cast<size_t>(Time::frameCount)) % enemies.size()];
+            const ObjectRef& target = enemies[(i * 37 + static_cast<size_t>(Time::frameCount())) % enemies.size()];
             w->currentTarget = target;
         }
     }

@@ -143,8 +143,7 @@ struct RunResult {
 
 RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
     using namespace platform;
-    Time::Reset();
-    Time::fixedDeltaTime = kStep;
+    Time::SetFixedDeltaTime(kStep);
     Physics2D::ResetSettings();
     Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
     Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);

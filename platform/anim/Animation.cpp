@@ -144,7 +144,7 @@ void Animation::LateUpdate() {
     for (size_t i = 0; i < states.size(); ++i) {
         AnimationState& s = *states[i];
         if (!s.enabled) continue;
-        s.time += Time::deltaTime * s.speed;
+        s.time += Time::deltaTime() * s.speed;
         const bool once = s.wrapMode == WrapMode::Default || s.wrapMode == WrapMode::Once;
         const bool ended = once && (s.speed >= 0 ? s.time >= s.length() : s.time <= 0);
         ApplyState(s); // at the end this is the last pose (the time is clamped)

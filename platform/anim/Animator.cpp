@@ -79,7 +79,7 @@ float Animator::CurrentNormalizedTime() const {
     return len > 0 ? stateTime / len : 0.0f;
 }
 
-void Animator::LateUpdate() { Step(Time::deltaTime); }
+void Animator::LateUpdate() { Step(Time::deltaTime()); }
 
 void Animator::Step(float dt) {
     if (!ctl || current < 0) return;

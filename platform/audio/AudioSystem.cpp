@@ -2,37 +2,15 @@
 
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "platform/audio/AudioListener.h"
 
 namespace platform {
-
-namespace {
-
-struct Installed {
-    uint64_t engineSerial = 0;
-    std::unique_ptr<AudioSystem> system;
-};
-
-Installed& Slot() {
-    static Installed s;
-    return s;
-}
-
-} // namespace
 
 AudioSystem::AudioSystem() : mixer(std::make_shared<Mixer>(kOutputRate, kVoices)) {}
 
 AudioSystem& AudioSystem::Install(Engine& engine) {
-    Installed& s = Slot();
-    if (!s.system || s.engineSerial != engine.Serial()) {
-        // Only one Engine lives at a time, so an older system's engine is already gone.
-        s.system.reset(new AudioSystem());
-        s.engineSerial = engine.Serial();
-        s.system->mixer->SetMasterVolume(AudioListener::volume);
-    }
-    // Cheap and idempotent; it also joins a new Engine built where the old one lived.
-    engine.AddSystem(s.system.get());
-    return *s.system;
+    if (AudioSystem* s = engine.Find<AudioSystem>()) return *s;
+    // An engine built without audio gets it on first use; it joins the frame last.
+    return engine.Add<AudioSystem>();
 }
 
 AudioSystem& AudioSystem::Current() { return Install(Engine::Current()); }
@@ -50,8 +28,8 @@ void AudioSystem::NoDevice(std::string_view why) {
 }
 
 void AudioSystem::EndFrame() {
-    mixer->SetMasterVolume(AudioListener::volume);
-    if (!deviceMode) mixer->Advance(Time::unscaledDeltaTime);
+    mixer->SetMasterVolume(listenerVolume);
+    if (!deviceMode) mixer->Advance(Time::unscaledDeltaTime());
 }
 
 } // namespace platform

@@ -1,13 +1,9 @@
 #pragma once
 // The engine's audio: owns the Mixer of the current Engine and drives it once a frame.
 //
-// Lifetime: one AudioSystem for the Engine that is current. It is made on first use (Current(),
-// which every AudioSource call goes through) or eagerly by Install(engine), joins that engine's
-// systems, and is replaced when another Engine asks for one (only one Engine exists at a time).
-// Nothing ever needs to remove it: it never touches an engine from its destructor. (The engine
-// offers no way to tell a new Engine built at a dead one's address from the dead one; such a one,
-// in tests, takes the old system over, whose mixer is silent by then: every source stops its
-// voices when it is destroyed.)
+// Lifetime: a service of its Engine, added where the engine is built (or on first use, by Current()
+// which every AudioSource call goes through, in an engine built without one) and destroyed with it.
+// Nothing ever needs to remove it: it never touches an engine from its destructor.
 //
 // Modes: headless (the default) mixes the game's real frame time into nowhere in EndFrame
 // (Mixer::Advance), so voices end and loop exactly as they would be heard. Device mode is switched
@@ -50,8 +46,12 @@ public:
 
     void EndFrame() override;
 
-private:
+    // The listener's volume 0..1 (AudioListener), the mixer's master volume from the frame's end on.
+    float listenerVolume = 1.0f;
+
     AudioSystem();
+
+private:
 
     std::shared_ptr<Mixer> mixer;
     bool deviceMode = false;

@@ -78,7 +78,7 @@ void ImGuiGui::DoBeginPass() {
         hooks.newFrame();
     } else {
         io.DisplaySize = {displayWidth, displayHeight};
-        io.DeltaTime = Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : 1.0f / 60.0f;
+        io.DeltaTime = Time::unscaledDeltaTime() > 0 ? Time::unscaledDeltaTime() : 1.0f / 60.0f;
         if (!fontsBuilt) {
             unsigned char* pixels = nullptr;
             int w = 0, h = 0;

@@ -168,7 +168,7 @@ std::optional<uint64_t> InputSystem::ReplaySeed() const { return player ? player
 // ---------------------------------------------------------------- the frame
 
 void InputSystem::BeginFrame() {
-    const float dt = Time::unscaledDeltaTime;
+    const float dt = Time::unscaledDeltaTime();
     if (player && player->Finished()) {
         Log::Info("Input replay ended after ", player->FramePlayed(), " frames", replayFailed ? " (cut short)" : "");
         StopReplay();

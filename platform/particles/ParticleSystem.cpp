@@ -87,7 +87,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() { Stop(false, ParticleStopBehavior::StopEmittingAndClear); }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Collect(bool withChildren, std::vector<ParticleSystem*>& out) {
     if (withChildren) gameObject().GetComponentsInChildren<ParticleSystem>(out, true);

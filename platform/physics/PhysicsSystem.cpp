@@ -15,18 +15,6 @@ namespace platform {
 
 namespace {
 
-struct Installed {
-    uint64_t engine = 0; // serial of the Engine it belongs to
-    std::unique_ptr<PhysicsSystem> system;
-};
-
-Installed& InstalledSlot() {
-    static Installed s;
-    return s;
-}
-
-PhysicsSystem* gSystem = nullptr;
-
 constexpr float kFriction = 0.4f; // the usual engines' default material; no bounce
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
@@ -106,18 +94,12 @@ private:
 // ---------------------------------------------------------------- installation
 
 PhysicsSystem& PhysicsSystem::Install(Engine& engine) {
-    Installed& s = InstalledSlot();
-    if (!s.system || s.engine != engine.Serial()) {
-        // One Engine lives at a time: the older system's colliders and bodies left with their engine.
-        s.system.reset();
-        s.system = std::make_unique<PhysicsSystem>();
-        s.engine = engine.Serial();
-        engine.AddSystem(s.system.get());
-    }
-    return *s.system;
+    if (PhysicsSystem* s = engine.Find<PhysicsSystem>()) return *s;
+    // An engine built without physics gets it on first use; it joins the frame last.
+    return engine.Add<PhysicsSystem>();
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return gSystem; }
+PhysicsSystem* PhysicsSystem::Current() { return Engine::HasCurrent() ? Engine::Current().Find<PhysicsSystem>() : nullptr; }
 
 PhysicsSystem::PhysicsSystem()
     : world(std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y))),
@@ -126,11 +108,9 @@ PhysicsSystem::PhysicsSystem()
     world->SetContactListener(listener.get());
     appliedGravity = Physics2D::gravity;
     settingsVersion = Physics2D::SettingsVersion();
-    gSystem = this;
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    if (gSystem == this) gSystem = nullptr;
     world.reset();
 }
 

@@ -5,8 +5,8 @@
 // callbacks: collision exits and enters, then trigger exits, then trigger enters and stays, then 3D
 // box enters; within each, in the order the colliders were enabled. Calls stop for an object as soon
 // as Destroy is asked for it; its exits come when it is disabled at the end of the frame.
-// Installed into the current Engine by the first physics component that is enabled (or by
-// Install); one lives at a time and a new Engine gets a fresh one. Overlaps are those at the start
+// A service of its Engine: added where the engine is built (or by the first physics component
+// enabled in an engine without one) and destroyed with it. Overlaps are those at the start
 // of the step, as Box2D reports its own; a call reaches every component of both objects.
 #include <box2d/box2d.h>
 
@@ -31,9 +31,9 @@ class Collider3D;
 
 class PhysicsSystem : public EngineSystem {
 public:
-    // The system of this Engine, created and added on first use; cheap to call again.
+    // The system of this Engine, added on first use when the engine was built without one.
     static PhysicsSystem& Install(Engine& engine);
-    // The installed system, or null when no physics component was ever enabled.
+    // The current engine's system, or null when it has none.
     static PhysicsSystem* Current();
 
     PhysicsSystem();

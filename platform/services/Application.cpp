@@ -118,15 +118,15 @@ bool Application::MoveToBackground() {
 
 void Application::ReclaimMemory() { Log::Info("Application.ReclaimMemory: nothing to reclaim on this platform"); }
 
-int Application::TargetFrameRate() { return Time::targetFrameRate; }
+int Application::TargetFrameRate() { return Time::targetFrameRate(); }
 
 void Application::SetTargetFrameRate(int framesPerSecond) {
     if (framesPerSecond < 1 && framesPerSecond != -1) {
         Log::Warning("Application.SetTargetFrameRate: ", framesPerSecond, " is not a frame rate; keeping ",
-                     Time::targetFrameRate);
+                     Time::targetFrameRate());
         return;
     }
-    Time::targetFrameRate = framesPerSecond;
+    Time::SetTargetFrameRate(framesPerSecond);
 }
 
 void Application::ResetForTests() { State() = AppState{}; }

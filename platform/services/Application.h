@@ -46,7 +46,7 @@ public:
     // Nothing to give back on the desktop; logs that it was asked.
     static void ReclaimMemory();
 
-    // Time::targetFrameRate; -1 is as fast as the display allows, other values below 1 are refused.
+    // Time::targetFrameRate(); -1 is as fast as the display allows, other values below 1 are refused.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
 

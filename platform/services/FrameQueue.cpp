@@ -28,7 +28,7 @@ void FrameQueue::Post(std::function<void()> fn, float delaySeconds) {
     if (!(delaySeconds > 0)) delaySeconds = 0; // also NaN
     {
         std::lock_guard lock(mutex);
-        items.push_back({std::move(fn), Time::frameCount, Time::realtimeSinceStartup + delaySeconds, nextOrder++});
+        items.push_back({std::move(fn), Time::frameCount(), Time::realtimeSinceStartup() + delaySeconds, nextOrder++});
     }
     Attach();
 }
@@ -48,8 +48,8 @@ void FrameQueue::BeginFrame() {
     std::vector<Item> due;
     {
         std::lock_guard lock(mutex);
-        const int64_t frame = Time::frameCount;
-        const float now = Time::realtimeSinceStartup + kDueSlack;
+        const int64_t frame = Time::frameCount();
+        const float now = Time::realtimeSinceStartup() + kDueSlack;
         auto split = std::stable_partition(items.begin(), items.end(),
                                            [&](const Item& i) { return !(i.frame < frame && i.due <= now); });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(items.end()));

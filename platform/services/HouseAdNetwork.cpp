@@ -55,7 +55,7 @@ struct HouseAdCore {
         return o;
     }
 
-    float Elapsed() const { return open ? Time::realtimeSinceStartup - open->openedAt : 0; }
+    float Elapsed() const { return open ? Time::realtimeSinceStartup() - open->openedAt : 0; }
     bool CloseButtonShows() const { return open && Elapsed() + 1e-4f >= settings.closeButtonDelaySeconds; }
 
     void Tick();
@@ -236,7 +236,7 @@ public:
         HouseAdCore::Open o;
         o.kind = AdKind::Interstitial;
         o.interstitial = weak_from_this();
-        o.openedAt = Time::realtimeSinceStartup;
+        o.openedAt = Time::realtimeSinceStartup();
         c->open = o;
         Raise(*c, shared_from_this(), [](HouseInterstitial& self) { self.OnAdOpening.Invoke(); });
     }
@@ -290,7 +290,7 @@ public:
         HouseAdCore::Open o;
         o.kind = AdKind::Rewarded;
         o.video = weak_from_this();
-        o.openedAt = Time::realtimeSinceStartup;
+        o.openedAt = Time::realtimeSinceStartup();
         c->open = o;
         auto self = shared_from_this();
         Raise(*c, self, [](HouseRewarded& s) { s.OnAdOpening.Invoke(); });

@@ -42,19 +42,12 @@ void SetPosition(Transform& tf, bool local, Vec3 p) {
 } // namespace
 
 TweenSystem& TweenSystem::Install(Engine& e) {
-    static TweenSystem system; // never freed before the engines that hold it: it lives for the process
-    if (system.engineSerial != e.Serial()) {
-        // Another world: the old handles could name objects of this one.
-        system.Reset();
-        system.engineSerial = e.Serial();
-    }
-    e.AddSystem(&system); // idempotent; also joins a new Engine built where the old one lived
-    return system;
+    if (TweenSystem* s = e.Find<TweenSystem>()) return *s;
+    // An engine built without tweens gets them on first use; they join the frame last.
+    return e.Add<TweenSystem>();
 }
 
 TweenSystem& TweenSystem::Current() { return Install(Engine::Current()); }
-
-void TweenSystem::Reset() { entries.clear(); }
 
 TweenId TweenSystem::Add(GameObject& obj, Request&& req, const TweenOptions& o) {
     Entry e;
@@ -64,7 +57,7 @@ TweenId TweenSystem::Add(GameObject& obj, Request&& req, const TweenOptions& o) 
     e.opt = o;
     if (!(e.opt.time >= 0)) e.opt.time = 0;   // also NaN
     if (!(e.opt.delay >= 0)) e.opt.delay = 0;
-    e.createdFrame = Time::frameCount;
+    e.createdFrame = Time::frameCount();
     entries.push_back(std::move(e));
     return entries.back().id;
 }
@@ -108,7 +101,7 @@ void TweenSystem::AfterUpdate() {
 
 void TweenSystem::Advance(size_t index) {
     Entry* e = &entries[index];
-    if (e->dead || e->createdFrame == Time::frameCount) return;
+    if (e->dead || e->createdFrame == Time::frameCount()) return;
     GameObject* obj = e->target.Get();
     if (!obj || obj->IsDestroyed()) {
         e->dead = true;
@@ -116,7 +109,7 @@ void TweenSystem::Advance(size_t index) {
     }
     if (!obj->activeInHierarchy()) return; // its object's behaviours are asleep, and so is the tween
 
-    e->elapsed += e->opt.ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
+    e->elapsed += e->opt.ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
     if (!e->started) {
         if (!Reached(e->elapsed, e->opt.delay)) return;
         e->elapsed = std::max(0.0, e->elapsed - e->opt.delay);

@@ -3,9 +3,9 @@
 // delayed calls), on game time or, per tween, real time. A tween made during a frame first advances
 // in the next one, so a zero-length tween completes in the frame after its call.
 //
-// Lifetime: one TweenSystem for the process, joined to the Engine that is current by Install (which
-// every Tween call goes through). A different Engine, or clocks reset to the start (a new test), drops
-// the tweens of the old one so that none reaches an object of the new world.
+// Lifetime: a service of its Engine, added where the engine is built (or by Install, which every
+// Tween call goes through, in an engine built without one), destroyed with it: no tween outlives
+// the world whose objects it moves.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -34,6 +34,7 @@ public:
     static TweenSystem& Install(Engine& engine);
     static TweenSystem& Current();
 
+    TweenSystem() = default;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
@@ -63,16 +64,13 @@ private:
         bool dead = false;
     };
 
-    TweenSystem() = default;
     void Advance(size_t index);
     void Begin(Entry& e, GameObject& obj);
     // Sets the value at progress t; returns what a value tween hands its update method.
     MessageArg Apply(Entry& e, GameObject& obj, float t, bool finished);
-    void Reset();
 
     std::vector<Entry> entries;
     uint64_t nextSerial = 1;
-    uint64_t engineSerial = 0;
 };
 
 } // namespace platform

@@ -15,7 +15,6 @@ using namespace platform;
 class AdVolumeTest : public ::testing::Test {
 protected:
     AdVolumeTest() {
-        Time::Reset();
         network = std::make_shared<HouseAdNetwork>();
         AdNetwork::Install(network);
         AdMobController::ConnectVolume();

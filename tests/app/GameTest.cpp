@@ -25,7 +25,6 @@ std::optional<int> Parse(std::vector<std::string> args, Options& o) {
 class GameTest : public ::testing::Test {
 protected:
     GameTest() {
-        Time::Reset();
         dir = fs::temp_directory_path() / ("nr_game_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "data");

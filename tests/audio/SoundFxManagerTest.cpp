@@ -39,12 +39,10 @@ class SoundFxTest : public testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     SoundFxTest() {
-        Time::Reset();
         dir = std::filesystem::temp_directory_path() / ("nr_soundfx_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         Preferences::ResetForTests(dir);
         AudioClips::Clear();
-        AudioListener::volume = 1.0f;
         AdVolumeSink::hook = nullptr;
         RegisterAudioComponents();
         RegisterAudioComponentsGame();
@@ -354,10 +352,10 @@ TEST_F(SoundFxTest, FadeOutLowersTheVolumeOverEightGameSecondsThenStops) {
     EXPECT_NEAR(Source(b).volume(), 0.25f, 0.01f);
     EXPECT_FLOAT_EQ(Source(other).volume(), 1.0f);
 
-    Time::timeScale = 0.0f;
+    Time::SetTimeScale(0.0f);
     Seconds(3.0f);
     EXPECT_NEAR(Source(a).volume(), 0.75f, 0.01f) << "no progress while game time stands still";
-    Time::timeScale = 1.0f;
+    Time::SetTimeScale(1.0f);
 
     Seconds(2.2f);
     EXPECT_TRUE(b->isAvailable) << "the quieter one is done first";

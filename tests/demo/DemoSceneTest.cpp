@@ -47,7 +47,6 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     DemoSceneTest() {
-        Time::Reset();
         Screen::Reset();
         Sprites::Clear();
         Random::Seed(7);

@@ -65,7 +65,7 @@ TEST_F(ControllerTest, VictoryShowsItsScreenRaisesTheWinThenTheGameOverScreenKee
     gc->AddScore(250);
     LogCapture log;
     RunUntil([&] { return !Events().empty(); });
-    const float wonAt = platform::Time::time;
+    const float wonAt = platform::Time::time();
     EXPECT_EQ(gc->currentWave, 1);
     EXPECT_TRUE(Object("Victory")->activeSelf());
     EXPECT_EQ(Object("Victory")->transform().position(), (platform::Vec3{0, 0, 4}));
@@ -73,7 +73,7 @@ TEST_F(ControllerTest, VictoryShowsItsScreenRaisesTheWinThenTheGameOverScreenKee
     EXPECT_EQ(LevelManager::GetBestScore(1), 100);
 
     RunUntil([&] { return Events().size() == 2; });
-    EXPECT_NEAR(platform::Time::time - wonAt, 2.0f, 0.1f) << "the screen's clip plays out first";
+    EXPECT_NEAR(platform::Time::time() - wonAt, 2.0f, 0.1f) << "the screen's clip plays out first";
     EXPECT_EQ(Events(), (Strings{"GameOverWin", "GameOverScreen.GetInFocus"}));
     EXPECT_FALSE(Object("Victory")->activeSelf());
     EXPECT_TRUE(log.Has("ZARGameController::GameOver calling TriggerGameOverLost"));
@@ -103,19 +103,19 @@ TEST_P(ControllerDefeatTest, DefeatShowsItsScreenRaisesTheLossThenEndsTheWaves) 
     AddWave({{"spawnTime", 0.1}, {"spawns", Json::array({Spawn("Drone", 2)})}});
     LoadAndRun();
     LogCapture log;
-    const float sentAt = platform::Time::time;
+    const float sentAt = platform::Time::time();
     engine.FindWithTag("GameController")->SendMessage("Defeat");
     RunUntil([&] { return !Events().empty(); });
-    EXPECT_NEAR(platform::Time::time - sentAt, 1.0f, 0.1f);
+    EXPECT_NEAR(platform::Time::time() - sentAt, 1.0f, 0.1f);
     EXPECT_EQ(Events().front(), "GameOverLost");
-    const float lostAt = platform::Time::time;
+    const float lostAt = platform::Time::time();
     if (GetParam().animated) {
         EXPECT_TRUE(Object("Defeat")->activeSelf());
         EXPECT_EQ(Object("Defeat")->transform().position(), (platform::Vec3{0, 0, 4}));
     }
     EXPECT_TRUE(log.Has("StartWave currentWave=1 LevelManager.levelNo=2")) << "waves still clear after the message";
     RunUntil([&] { return gc->IsPlayerDead(); });
-    EXPECT_NEAR(platform::Time::time - lostAt, GetParam().gameOverAfter, 0.1f);
+    EXPECT_NEAR(platform::Time::time() - lostAt, GetParam().gameOverAfter, 0.1f);
     EXPECT_EQ(Events(), (Strings{"GameOverLost", "GameOverScreen.GetInFocus"}));
     EXPECT_FALSE(Object("Defeat")->activeSelf());
     EXPECT_TRUE(Object("GameOverScreen")->activeSelf());
@@ -213,27 +213,27 @@ TEST_F(ControllerTest, OptionsPauseAndSpeedSetThePauseFlagAndTheTimeScaleAsAsked
     Frames(1);
     GameObject* host = engine.FindWithTag("GameController");
     host->SendMessage("GameSpeed", 2.0f);
-    EXPECT_EQ(platform::Time::timeScale, 2.0f);
+    EXPECT_EQ(platform::Time::timeScale(), 2.0f);
 
     gc->ToggleOptions();
     EXPECT_TRUE(gc->isPaused);
-    EXPECT_EQ(platform::Time::timeScale, 0.0f);
+    EXPECT_EQ(platform::Time::timeScale(), 0.0f);
     EXPECT_TRUE(Object("Options")->activeSelf());
     EXPECT_EQ(Object("Options")->transform().position(), (platform::Vec3{0, 0, 2}));
     EXPECT_EQ(Events(), (Strings{"Options.GetInFocus", "Inventory.GetOutOfFocus"}));
     Events().clear();
     gc->ToggleOptions();
     EXPECT_FALSE(gc->isPaused);
-    EXPECT_EQ(platform::Time::timeScale, 2.0f) << "back at the game speed";
+    EXPECT_EQ(platform::Time::timeScale(), 2.0f) << "back at the game speed";
     EXPECT_FALSE(Object("Options")->activeSelf());
     EXPECT_EQ(Events(), (Strings{"Options.GetOutOfFocus", "Inventory.GetInFocus"}));
 
     host->SendMessage("PauseGame");
     EXPECT_TRUE(gc->isPaused);
-    EXPECT_EQ(platform::Time::timeScale, 0.0f);
+    EXPECT_EQ(platform::Time::timeScale(), 0.0f);
     host->SendMessage("UnpauseGame");
     EXPECT_FALSE(gc->isPaused);
-    EXPECT_EQ(platform::Time::timeScale, 2.0f);
+    EXPECT_EQ(platform::Time::timeScale(), 2.0f);
 }
 
 TEST_F(ControllerTest, TheWaveStartWaitStandsStillWhilePaused) {

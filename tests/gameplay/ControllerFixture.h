@@ -102,7 +102,6 @@ public:
     static constexpr float kFrame = 0.02f;
 
     ControllerTest() {
-        platform::Time::Reset();
         platform::Random::Seed(7);
         GameEventManager::ResetForTests();
         Events().clear();
@@ -142,7 +141,7 @@ public:
     }
     ~ControllerTest() override {
         GameEventManager::ResetForTests();
-        platform::Time::timeScale = 1;
+        platform::Time::SetTimeScale(1);
         std::filesystem::remove_all(root);
     }
 

@@ -46,7 +46,6 @@ constexpr float kFrame = 0.02f;
 class EnemyTest : public ::testing::Test {
 protected:
     EnemyTest() {
-        Time::Reset();
         Random::Seed(11);
         RegisterEnemyComponents();
         RegisterWeaponComponents();

@@ -30,7 +30,6 @@ void FreeAllStarted(GameObject*) { gCalls.push_back("free AllStarted"); }
 class GameEventManagerTest : public ::testing::Test {
 protected:
     GameEventManagerTest() {
-        Time::Reset();
         GameEventManager::ResetForTests();
         gCalls.clear();
         screen = engine.CreateObject("Screen");
@@ -68,7 +67,7 @@ TEST_F(GameEventManagerTest, BarrierWaitsForEveryRegistrationThenRaisesAllStarte
 
 TEST_F(GameEventManagerTest, StateFollowsTheTriggersAndPauseLeavesIt) {
     EXPECT_EQ(GameEventManager::state, "GameStateGenerating");
-    Time::time = 12.5f;
+    Time::SetTime(12.5f);
     GameEventManager::TriggerGameStart();
     EXPECT_EQ(GameEventManager::state, "GameStatePlaying");
     EXPECT_EQ(GameEventManager::timeWhenGameActionStarted, 12.5f);

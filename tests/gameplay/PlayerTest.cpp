@@ -181,7 +181,7 @@ TEST_F(PlayerTest, RollIsLeftAloneWhileTheGameIsPaused) {
     Frames(30);
     const float rolled = Roll(p);
     EXPECT_NEAR(rolled, -15, 1e-3f);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     input.QueueKey(KeyCode::RightArrow, false);
     input.QueueKey(KeyCode::LeftArrow, true);
     Frames(30); // axes run on real time: the stick is now left, but nothing may turn

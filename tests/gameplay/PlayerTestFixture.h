@@ -49,7 +49,6 @@ inline constexpr float kHalfWidth = 5.0f * 1280.0f / 720.0f; // half the camera'
 class PlayerTest : public ::testing::Test {
 protected:
     PlayerTest() {
-        platform::Time::Reset();
         platform::Screen::Reset();
         platform::Random::Seed(5);
         RegisterPlayerComponents();

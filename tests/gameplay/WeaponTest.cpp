@@ -36,7 +36,7 @@ std::vector<Launch> gLaunches;
 class LaunchProbe : public Component {
     NR_COMPONENT(LaunchProbe, Component)
 public:
-    void OnEnable() override { gLaunches.push_back({Time::time, transform().position(), {}}); }
+    void OnEnable() override { gLaunches.push_back({Time::time(), transform().position(), {}}); }
 };
 void LaunchProbe::Reflect(TypeBuilder<LaunchProbe>&) {}
 
@@ -45,7 +45,6 @@ constexpr float kFrame = 0.02f;
 class WeaponTest : public ::testing::Test {
 protected:
     WeaponTest() {
-        Time::Reset();
         Random::Seed(7);
         gLaunches.clear();
         RegisterWeaponComponents();
@@ -115,7 +114,7 @@ TEST_F(WeaponTest, BurstRhythmFollowsDelayShotsAndRateWithAOneFrameReset) {
         weapon->burstDelay = c.burstDelay;
         weapon->burstShots = c.burstShots;
         weapon->shotRate = c.shotRate;
-        const float start = Time::time; // its first frame is the next one
+        const float start = Time::time(); // its first frame is the next one
         Frames(int((c.firstAt + 0.2f + std::accumulate(c.gaps.begin(), c.gaps.end(), 0.0f)) / kFrame));
         engine.Destroy(w);
         Frames(1);

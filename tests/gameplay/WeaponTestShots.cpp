@@ -58,7 +58,6 @@ constexpr float kFrame = 0.02f;
 class ShotTest : public ::testing::Test {
 protected:
     ShotTest() {
-        Time::Reset();
         RegisterWeaponComponents();
         RegisterPhysicsComponents();
         ComponentRegistry::Register<Victim>();
@@ -135,7 +134,7 @@ TEST_F(ShotTest, WeavesItsHeadingBySineAroundTheLaunchHeading) {
         Frames(1);
         if (i == 0) continue; // not yet started
         const float dev = s->transform().eulerAngles().z - 90.0f;
-        EXPECT_NEAR(dev, std::sin(Time::time * 2.0f) * 30.0f, 1e-2f) << "frame " << i;
+        EXPECT_NEAR(dev, std::sin(Time::time() * 2.0f) * 30.0f, 1e-2f) << "frame " << i;
         lo = std::min(lo, dev);
         hi = std::max(hi, dev);
     }

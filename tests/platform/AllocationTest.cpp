@@ -74,7 +74,7 @@ namespace {
 class Blinker : public Component {
     NR_COMPONENT(Blinker, Component)
 public:
-    void Update() override { StartSequence(Flash(Time::frameCount)); }
+    void Update() override { StartSequence(Flash(Time::frameCount())); }
     Sequence Flash(int64_t frame) {
         co_await WaitSeconds(0.04f);
         last = frame;

@@ -14,7 +14,7 @@ class Base : public Component {
     NR_COMPONENT(Base, Component)
 public:
     virtual void Hit() { Calls().push_back("Base.Hit"); }
-    void Later() { Calls().push_back("Later@" + std::to_string(static_cast<int>(Time::time * 100 + 0.5f))); }
+    void Later() { Calls().push_back("Later@" + std::to_string(static_cast<int>(Time::time() * 100 + 0.5f))); }
     void Other() { Calls().push_back("Other"); }
 };
 void Base::Reflect(TypeBuilder<Base>& b) {
@@ -106,10 +106,10 @@ TEST_F(MessagesTest, DelayedCallsRunOnGameTimeWhileTheComponentExistsAndCanBeCan
 
     Calls().clear();
     b->Invoke("Later", 0.1f);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(20);
     EXPECT_TRUE(Calls().empty()) << "the game clock stands still";
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     engine.Destroy(o);
     Frames(20);
     EXPECT_TRUE(Calls().empty()) << "never after the component is destroyed";

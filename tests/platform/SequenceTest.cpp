@@ -24,7 +24,7 @@ public:
         Tracker t("steps");
         Calls().push_back("step 1");
         co_await WaitSeconds(0.1f);
-        Calls().push_back("step 2 at " + std::to_string(static_cast<int>(Time::time * 100 + 0.5f)));
+        Calls().push_back("step 2 at " + std::to_string(static_cast<int>(Time::time() * 100 + 0.5f)));
         co_await NextFrame();
         Calls().push_back("step 3");
         co_await WaitRealSeconds(0.04f);
@@ -62,7 +62,7 @@ TEST_F(SequenceTest, RunsSynchronouslyToTheFirstWaitThenStepsAcrossFrames) {
     EXPECT_EQ(Calls().back(), "step 2 at 10");
     Frames(1);
     EXPECT_EQ(Calls().back(), "step 3");
-    Time::timeScale = 0; // real seconds go on at scale 0
+    Time::SetTimeScale(0); // real seconds go on at scale 0
     Frames(3);
     EXPECT_EQ(Calls().back(), "steps freed");
     EXPECT_EQ(Calls()[Calls().size() - 2], "step 4");
@@ -110,19 +110,19 @@ TEST_F(SequenceTest, ANamedMessageThatNamesASequenceStartsIt) {
 
 TEST_F(SequenceTest, TimeScaleStopsTheGameClockAndPhysicsStepsButNotRealTime) {
     Frames(10);
-    EXPECT_NEAR(Time::time, 0.2f, 1e-5f);
-    EXPECT_NEAR(Time::fixedTime, 0.2f, 1e-4f);
-    Time::timeScale = 0;
+    EXPECT_NEAR(Time::time(), 0.2f, 1e-5f);
+    EXPECT_NEAR(Time::fixedTime(), 0.2f, 1e-4f);
+    Time::SetTimeScale(0);
     Frames(10);
-    EXPECT_NEAR(Time::time, 0.2f, 1e-5f);
-    EXPECT_NEAR(Time::fixedTime, 0.2f, 1e-4f);
-    EXPECT_NEAR(Time::realtimeSinceStartup, 0.4f, 1e-5f);
-    EXPECT_EQ(Time::deltaTime, 0.0f);
-    EXPECT_NEAR(Time::unscaledDeltaTime, 0.02f, 1e-6f);
-    Time::timeScale = 1;
+    EXPECT_NEAR(Time::time(), 0.2f, 1e-5f);
+    EXPECT_NEAR(Time::fixedTime(), 0.2f, 1e-4f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 0.4f, 1e-5f);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 0.02f, 1e-6f);
+    Time::SetTimeScale(1);
     engine.Step(5.0f); // a long hitch is clamped
-    EXPECT_NEAR(Time::deltaTime, Time::maximumDeltaTime, 1e-6f);
-    EXPECT_EQ(Time::frameCount, 21);
+    EXPECT_NEAR(Time::deltaTime(), Time::maximumDeltaTime(), 1e-6f);
+    EXPECT_EQ(Time::frameCount(), 21);
 }
 
 } // namespace

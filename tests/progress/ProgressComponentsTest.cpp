@@ -11,7 +11,6 @@
 using namespace platform;
 
 TEST(ProgressComponents, SceneFormsRecordTheInstanceAndReadTheirRecords) {
-    Time::Reset();
     Engine engine;
     RegisterProgressComponents();
     LogCapture log;

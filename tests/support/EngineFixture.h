@@ -15,7 +15,6 @@ class EngineTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     EngineTest() {
-        platform::Time::Reset();
         Calls().clear();
         platform::ComponentRegistry::Register<Recorder>();
     }

@@ -69,7 +69,7 @@ public:
         firstActive("BossDefeatScreen", result.bossScreenFrame);
 
         if (frame % 60 == 59)
-            result.samples.push_back({static_cast<float>(Time::time), controller ? controller->currentWave : -1, alive, score, health});
+            result.samples.push_back({static_cast<float>(Time::time()), controller ? controller->currentWave : -1, alive, score, health});
     }
 
 private:
@@ -92,7 +92,6 @@ std::string RunResult::Trace() const {
 
 RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     RunResult result;
-    Time::Reset();
     Screen::Reset();
     Preferences::ResetForTests(o.dataDir);
     Random::Seed(o.seed);

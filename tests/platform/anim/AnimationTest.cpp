@@ -23,7 +23,6 @@ class AnimTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     AnimTest() {
-        Time::Reset();
         AnimationClips::Clear();
         Sprites::Clear();
     }
@@ -184,10 +183,10 @@ TEST_F(PlayerTest, StatesAdvanceOnTheGameClockAndByTheirSpeed) {
     anim->GetState("idle")->speed = 0.5f;
     Frames(20); // 0.4 s of game time at half speed
     EXPECT_NEAR(anim->GetState("idle")->time, 0.2f, 1e-4f);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(20);
     EXPECT_NEAR(anim->GetState("idle")->time, 0.2f, 1e-4f) << "a paused game pauses its animations";
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
 }
 
 struct BarCase {

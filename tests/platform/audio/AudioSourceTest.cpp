@@ -34,9 +34,7 @@ class AudioSourceTest : public testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     AudioSourceTest() {
-        Time::Reset();
         AudioClips::Clear();
-        AudioListener::volume = 1.0f;
         RegisterAudioComponents();
         AudioClips::Add("beep", Constant("beep", 0.1f));
         AudioClips::Add("hum", Constant("hum", 1.0f));
@@ -221,7 +219,6 @@ TEST_F(AudioSourceTest, ADisabledSourceRefusesToPlay) {
 }
 
 TEST(AudioSourceTeardown, AnEngineTornDownStopsItsSourcesVoices) {
-    Time::Reset();
     AudioClips::Clear();
     std::shared_ptr<Mixer> mixer;
     {
@@ -241,11 +238,10 @@ TEST(AudioSourceTeardown, AnEngineTornDownStopsItsSourcesVoices) {
 TEST_F(AudioSourceTest, TheListenerVolumeIsTheMastersVolume) {
     AudioSource* s = Source("hum", true);
     s->Play();
-    AudioListener::volume = 0.25f;
+    AudioListener::SetVolume(0.25f);
     Frames(1);
     EXPECT_FLOAT_EQ(mixer().MasterVolume(), 0.25f);
     EXPECT_NEAR(mixer().LastPeak(), kLevel * 0.25f, 1e-4f);
-    AudioListener::volume = 1.0f;
 }
 
 TEST_F(AudioSourceTest, InDeviceModeTheFrameLeavesMixingToTheDevice) {

@@ -67,7 +67,7 @@ void Forgetful::Reflect(TypeBuilder<Forgetful>& /*b*/) {}
 
 class GuiPassTest : public testing::Test {
 protected:
-    GuiPassTest() { Time::Reset(); }
+    GuiPassTest() {}
     SignupWindow* AddWindow() {
         GameObject* o = engine.CreateObject("Screen");
         return static_cast<SignupWindow*>(engine.AddComponent(*o, std::make_unique<SignupWindow>()));

@@ -14,7 +14,6 @@ namespace {
 class ImGuiGuiTest : public testing::Test {
 protected:
     ImGuiGuiTest() {
-        Time::Reset();
         gui.SetDisplaySize(1280, 720);
     }
 

@@ -46,7 +46,7 @@ TEST_F(AxisTest, KeysRampAtSensitivityFallBackAtGravityAndSnapWhenReversing) {
 }
 
 TEST_F(AxisTest, AxesMoveOnRealTimeWhileTheGameClockIsPaused) {
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     input.QueueKey(KeyCode::W, true);
     Frame();
     Frame();

@@ -12,7 +12,7 @@ namespace input_testing {
 class InputTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
-    InputTest() { platform::Time::Reset(); }
+    InputTest() {}
     void Frame(float dt = kFrame) { engine.Step(dt); }
     platform::Engine engine;
     platform::InputSystem input{engine};

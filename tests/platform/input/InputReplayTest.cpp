@@ -111,7 +111,6 @@ TEST(InputReplayTest, AReplayIntoAFreshEngineReadsTheSameEveryFrame) {
     const auto file = TempFile("script.rec");
     std::vector<std::string> recorded, replayed;
     {
-        Time::Reset();
         Engine engine;
         InputSystem input(engine);
         ASSERT_TRUE(input.StartRecording(file, 4242));
@@ -123,7 +122,6 @@ TEST(InputReplayTest, AReplayIntoAFreshEngineReadsTheSameEveryFrame) {
         input.StopRecording();
     }
     {
-        Time::Reset();
         Engine engine;
         InputSystem input(engine);
         ASSERT_TRUE(input.StartReplay(file));
@@ -153,7 +151,6 @@ TEST(InputReplayTest, AReplayIntoAFreshEngineReadsTheSameEveryFrame) {
 }
 
 TEST(InputReplayTest, ReplayEndsCleanlyLettingGoOfWhatItHeld) {
-    Time::Reset();
     Engine engine;
     InputSystem input(engine);
     const auto file = TempFile("held.rec");
@@ -210,7 +207,6 @@ TEST(InputReplayTest, FormatErrorsNameFileAndLineAndTheReplayStopsBeforeThem) {
 }
 
 TEST(InputReplayTest, AFileThatIsNoRecordingIsRefused) {
-    Time::Reset();
     Engine engine;
     InputSystem input(engine);
     const auto file = TempFile("notarec.txt");

@@ -95,7 +95,6 @@ TEST(InputSettingsTest, BadEntriesAreSkippedAndTheRestIsUsed) {
 }
 
 TEST(InputSettingsTest, AnInputSystemReadsTheAxesItIsGiven) {
-    Time::Reset();
     Engine engine;
     InputSettings s;
     AxisSpec steer;

@@ -12,7 +12,6 @@
 using namespace platform;
 
 TEST(ParticleSystemRenderer, LiveParticlesReachTheDrawListOnTheirLayerAsQuads) {
-    Time::Reset();
     Engine engine;
     RenderSystem render;
     engine.AddSystem(&render);

@@ -21,10 +21,9 @@ class ParticleTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     ParticleTest() {
-        Time::Reset();
         Random::Seed(7);
     }
-    ~ParticleTest() override { Time::Reset(); }
+    ~ParticleTest() override {}
     void Frames(int n) { engine.Run(n, kFrame); }
 
     // A system set up by `setup` before it joins its object (so playOnAwake sees the settings).
@@ -227,13 +226,13 @@ TEST_F(ParticleTest, TimeScaleZeroFreezesEverything) {
     Frames(30);
     const auto before = Quads(*ps);
     const float cycle = ps->time();
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(200);
     const auto after = Quads(*ps);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].centre, before[i].centre);
     EXPECT_EQ(ps->time(), cycle);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Frames(1);
     EXPECT_NE(Quads(*ps)[0].centre, before[0].centre);
 }

@@ -57,7 +57,6 @@ class PhysicsTest : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.02f;
     PhysicsTest() {
-        platform::Time::Reset();
         platform::Physics2D::ResetSettings();
         Calls().clear();
     }

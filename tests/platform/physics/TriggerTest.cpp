@@ -132,15 +132,15 @@ TEST_F(TriggerTest, NoCallsWhilePausedAndTheOverlapIsReportedOnResume) {
     GameObject* ship = Make("Ship", {0, 0});
     Circle(ship, 0.3f, false);
     AddProbe(ship, "ship");
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Steps(10);
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(System().StepCount(), 0);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Steps(1);
     EXPECT_EQ(Calls(), (Strings{"ship.TriggerEnter Zone"}));
     Calls().clear();
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     ship->transform().SetPosition({5, 0, 0});
     Steps(5);
     EXPECT_TRUE(Calls().empty()) << "no exit while paused either";

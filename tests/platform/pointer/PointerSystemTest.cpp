@@ -26,7 +26,6 @@ void Pressable::Reflect(TypeBuilder<Pressable>&) {}
 class PointerTest : public ::testing::Test {
 protected:
     PointerTest() : input(engine) {
-        Time::Reset();
         Calls().clear();
         Screen::SetSize(800, 400);
         engine.AddSystem(&pointer);

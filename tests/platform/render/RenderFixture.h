@@ -28,7 +28,6 @@ class RenderTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     RenderTest() {
-        platform::Time::Reset();
         Calls().clear();
         platform::Screen::Reset();
         platform::SortingLayers::Reset();

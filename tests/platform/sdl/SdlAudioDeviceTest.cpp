@@ -17,7 +17,7 @@ namespace {
 
 class SdlAudioDeviceTest : public ::testing::Test {
 protected:
-    SdlAudioDeviceTest() { Time::Reset(); }
+    SdlAudioDeviceTest() {}
     ~SdlAudioDeviceTest() override { unsetenv("SDL_AUDIODRIVER"); }
     Engine engine;
 };

@@ -66,7 +66,6 @@ protected:
     static constexpr int kW = 160, kH = 90; // 16:9; a camera of size 5 shows 9 pixels a world unit
 
     SdlDrawerTest() {
-        Time::Reset();
         Screen::Reset();
         Screen::SetSize(kW, kH);
         SortingLayers::Reset();

@@ -30,7 +30,6 @@ class SdlOverlaysTest : public ::testing::Test {
 protected:
     static constexpr int kW = 320, kH = 180;
     SdlOverlaysTest() {
-        Time::Reset();
         TTF_Init();
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);

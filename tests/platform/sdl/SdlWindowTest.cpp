@@ -90,7 +90,6 @@ private:
 class SdlWindowTest : public ::testing::Test {
 protected:
     SdlWindowTest() {
-        Time::Reset();
         Screen::Reset();
         SortingLayers::Reset();
         Sprites::Clear();

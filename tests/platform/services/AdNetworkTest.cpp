@@ -24,7 +24,6 @@ constexpr float kFrame = 0.02f;
 class HouseAdTest : public testing::Test {
 protected:
     HouseAdTest() {
-        Time::Reset();
         Application::ResetForTests();
         Application::SetUrlLauncher([](const std::string&) { return true; });
         HouseAdSettings s;
@@ -86,7 +85,7 @@ TEST_F(HouseAdTest, EvenAZeroLatencyAnswerWaitsForTheNextFrame) {
     // Reloading from inside the handler must not be answered in the same delivery.
     inter->OnAdLoaded.Add([&] {
         if (++loads == 1) {
-            reloadFrame = Time::frameCount;
+            reloadFrame = Time::frameCount();
             inter->LoadAd(Request());
         }
     });
@@ -114,9 +113,9 @@ TEST_F(HouseAdTest, ACallFromAnEarlierSystemOfTheSameFrameIsAnsweredInTheNextFra
     network->ScriptLoad(AdKind::Interstitial, HouseAdNetwork::Outcome::Filled(0));
     auto inter = network->CreateInterstitialAd("i");
     int64_t loadedIn = 0;
-    inter->OnAdLoaded.Add([&] { loadedIn = Time::frameCount; });
+    inter->OnAdLoaded.Add([&] { loadedIn = Time::frameCount(); });
     input.onFrame = [&] {
-        if (Time::frameCount == 3) inter->LoadAd(Request());
+        if (Time::frameCount() == 3) inter->LoadAd(Request());
     };
     Frames(5);
     EXPECT_EQ(loadedIn, 4);

@@ -44,7 +44,6 @@ std::string ReadFile(const fs::path& p) {
 class ApplicationTest : public testing::Test {
 protected:
     ApplicationTest() {
-        Time::Reset();
         Application::ResetForTests();
         InAppBrowser::ClearHistory();
         Application::SetUrlLauncher([this](const std::string& url) {
@@ -204,7 +203,7 @@ TEST_F(ApplicationTest, QuitBackgroundAndFrameRate) {
 
     Application::SetTargetFrameRate(60);
     EXPECT_EQ(Application::TargetFrameRate(), 60);
-    EXPECT_EQ(Time::targetFrameRate, 60);
+    EXPECT_EQ(Time::targetFrameRate(), 60);
     Application::SetTargetFrameRate(0);
     EXPECT_EQ(Application::TargetFrameRate(), 60);
     Application::SetTargetFrameRate(-1);

@@ -19,7 +19,6 @@ constexpr float kFrame = 0.02f;
 class LocalGameServiceTest : public testing::Test {
 protected:
     LocalGameServiceTest() {
-        Time::Reset();
         dir = std::filesystem::temp_directory_path() /
               ("nr_gs_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
@@ -50,7 +49,7 @@ TEST_F(LocalGameServiceTest, SignInCallsBackOnceInALaterFrame) {
     std::vector<int64_t> calls;
     service->Authenticate([&](bool ok) {
         EXPECT_TRUE(ok);
-        calls.push_back(Time::frameCount);
+        calls.push_back(Time::frameCount());
     });
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(service->IsAuthenticated());

@@ -53,12 +53,11 @@ class TweenTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     TweenTest() {
-        Time::Reset();
         TweenSystem::Install(engine);
         obj = engine.CreateObject("Tweened");
         listener = obj->AddComponent<TweenListener>();
     }
-    ~TweenTest() override { Time::Reset(); }
+    ~TweenTest() override {}
     void Frames(int n) { engine.Run(n, kFrame); }
     float X() const { return obj->transform().position().x; }
 
@@ -169,11 +168,11 @@ TEST_F(TweenTest, GameTimeTweensStandStillAtTimeScaleZeroAndRealTimeOnesGoOn) {
     Tween::ValueTo(*obj, 0.0f, 1.0f, {.time = 1, .ease = Ease::Linear}, [&](float v) { game = v; });
     Tween::ValueTo(*obj, 0.0f, 1.0f, {.time = 1, .ease = Ease::Linear, .ignoreTimeScale = true},
                    [&](float v) { real = v; });
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(25);
     EXPECT_EQ(game, 0.0f);
     EXPECT_NEAR(real, 0.5f, 1e-4f);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Frames(25);
     EXPECT_NEAR(game, 0.5f, 1e-4f);
     EXPECT_EQ(real, 1.0f);
@@ -325,14 +324,12 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedAndThoseOfAnInactiveOneWait)
 }
 
 TEST(TweenEngineChange, TweensOfAnEarlierEngineNeverReachTheObjectsOfTheNextOne) {
-    Time::Reset();
     {
         Engine first;
         GameObject* o = first.CreateObject("A");
         Tween::MoveTo(*o, {5, 0, 0}, {.time = 1});
         first.Run(2, 0.02f);
     }
-    Time::Reset();
     Engine second;
     GameObject* o = second.CreateObject("B"); // very likely the same slot as "A"
     TweenSystem::Install(second);

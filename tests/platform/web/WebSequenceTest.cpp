@@ -22,7 +22,7 @@ public:
         auto request = WebRequest::Get(url, {{"X-Test", "seq"}}, 5.0f);
         co_await WaitDone(request);
         status = request->Status();
-        frameDone = Time::frameCount;
+        frameDone = Time::frameCount();
     }
     int status = 0;
     int64_t frameDone = -1;
@@ -33,7 +33,6 @@ TEST(WebSequence, ASequenceResumesInAFrameAfterTheReplyArrived) {
     setenv("NO_PROXY", "127.0.0.1", 1);
     setenv("no_proxy", "127.0.0.1", 1);
     TestServer server;
-    Time::Reset();
     Engine engine;
     auto* f = engine.CreateObject("Fetcher")->AddComponent<Fetcher>();
     f->StartSequence(f->Fetch(server.Url("/echo")));
