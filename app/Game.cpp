@@ -11,6 +11,7 @@
 #include "progress/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -75,10 +76,10 @@ int RunGame(const Options& options) {
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
-    if (!options.dataDir.empty()) Preferences::SetDirectory(options.dataDir);
-    else Preferences::SetDirectory(Preferences::DefaultDirectory());
 
     Engine engine;
+    // No data folder given: the default one.
+    engine.Add<PreferenceStore>(options.dataDir);
     engine.SetAssetRoot(FindAssets(options));
     engine.onPersist = [] { Preferences::Save(); };
     RegisterAllComponents();

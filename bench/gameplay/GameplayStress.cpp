@@ -30,6 +30,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
@@ -188,8 +189,8 @@ int main(int argc, char** argv) {
 
     Log::SetStderr(false);
     Random::Seed(1);
-    Preferences::ResetForTests(std::filesystem::temp_directory_path() / "nr_gameplay_stress");
     Engine engine;
+    engine.Add<PreferenceStore>(std::filesystem::temp_directory_path() / "nr_gameplay_stress");
     engine.SetAssetRoot(NR_BUILT_ASSETS);
     RegisterAudioComponents();
     RegisterRenderComponents();

@@ -11,6 +11,7 @@
 #include "audio/SoundFxManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
@@ -41,7 +42,7 @@ protected:
     SoundFxTest() {
         dir = std::filesystem::temp_directory_path() / ("nr_soundfx_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
-        Preferences::ResetForTests(dir);
+        engine.Add<PreferenceStore>(dir);
         AudioClips::Clear();
         AdVolumeSink::hook = nullptr;
         RegisterAudioComponents();

@@ -18,6 +18,7 @@
 #include "demo/DemoPilot.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -52,7 +53,7 @@ protected:
         Random::Seed(7);
         data = fs::temp_directory_path() / ("nr_demo_scene_" + std::to_string(::getpid()));
         fs::create_directories(data);
-        Preferences::ResetForTests(data);
+        engine.Add<PreferenceStore>(data);
         RegisterRenderComponents();
         RegisterParticleComponents();
         RegisterPhysicsComponents();

@@ -21,6 +21,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
@@ -110,7 +111,7 @@ public:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "templates");
         std::filesystem::create_directories(root / "anim");
-        platform::Preferences::ResetForTests(root / "prefs");
+        engine.Add<platform::PreferenceStore>(root / "prefs");
         engine.SetAssetRoot(root);
         RegisterControllerComponents();
         platform::RegisterRenderComponents();

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 
 using namespace platform;
@@ -58,20 +60,25 @@ protected:
               ("nr-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        Preferences::ResetForTests(dir);
+        Restart();
     }
     void TearDown() override {
-        Preferences::ResetForTests(fs::temp_directory_path() / "nr-prefs-unused");
+        engine.reset();
         fs::remove_all(dir);
     }
-    // What the next run of the game would see.
-    void Restart() { Preferences::ResetForTests(dir); }
+    // What the next run of the game would see: a fresh engine, whose store has read nothing yet.
+    void Restart() {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        engine->Add<PreferenceStore>(dir);
+    }
 
     fs::path File() const { return dir / "prefs.json"; }
     fs::path Backup() const { return dir / "prefs.json.bak"; }
     fs::path Temp() const { return dir / "prefs.json.tmp"; }
 
     fs::path dir;
+    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(PreferencesTest, ValuesAndOddKeysSurviveARestartExactly) {
@@ -209,7 +216,7 @@ TEST_F(PreferencesTest, ACrashBeforeTheRenameLeavesTheOldDataWhole) {
     const std::string committed = ReadText(File());
 
     Preferences::SetInt("v", 2);
-    Preferences::SimulateCrashBeforeRenameForTests(true);
+    Preferences::Store().SimulateCrashBeforeRename(true);
     EXPECT_FALSE(Preferences::Save());
     ASSERT_TRUE(fs::exists(Temp())) << "the crash leaves its temp file behind";
     EXPECT_EQ(ReadText(File()), committed);
@@ -341,7 +348,7 @@ TEST_F(PreferencesTest, TextThatIsNotUtf8IsRefusedWithoutSpoilingTheStore) {
 
 TEST_F(PreferencesTest, AFailedSaveIsRetriedByTheNextOne) {
     WriteText(dir / "blocker", "a file where the directory should be");
-    Preferences::ResetForTests(dir / "blocker" / "data");
+    Preferences::SetDirectory(dir / "blocker" / "data");
     Preferences::SetInt("v", 1);
     LogCapture log;
     EXPECT_FALSE(Preferences::Save());

@@ -9,6 +9,7 @@
 #include "gameplay/ZARPlayer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -93,10 +94,10 @@ std::string RunResult::Trace() const {
 RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     RunResult result;
     Screen::Reset();
-    Preferences::ResetForTests(o.dataDir);
     Random::Seed(o.seed);
 
     Engine engine;
+    engine.Add<PreferenceStore>(o.dataDir);
     engine.SetAssetRoot(NR_BUILT_ASSETS);
     engine.onPersist = [] { Preferences::Save(); };
     RegisterAllComponents();

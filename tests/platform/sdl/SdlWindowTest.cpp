@@ -15,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Time.h"
 #include "platform/gui/GuiClient.h"
@@ -99,7 +100,7 @@ protected:
         fs::create_directories(root / "data");
         std::error_code ec;
         fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / "fonts" / "DejaVuSans.ttf", ec);
-        Preferences::ResetForTests(root / "data");
+        engine.Add<PreferenceStore>(root / "data");
         engine.SetAssetRoot(root);
         engine.onPersist = [this] { ++persisted; };
         engine.AddSystem(&render);
