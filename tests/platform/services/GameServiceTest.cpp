@@ -167,4 +167,18 @@ TEST_F(LocalGameServiceTest, AnUnreadableStoreIsSetAsideAndStartsEmpty) {
     EXPECT_EQ(ScoreStore(dir / "gameservice.json").Leaderboard("board.main")->best, 3);
 }
 
+TEST_F(LocalGameServiceTest, TheScoreFileKeepsABackupThatOutlivesASpoiledFile) {
+    const auto file = dir / "gameservice.json";
+    ASSERT_TRUE(ScoreStore(file).ReportScore("board.main", 5));
+    ASSERT_TRUE(ScoreStore(file).ReportScore("board.main", 9));
+    for (int i = 0; i < 2; ++i) {
+        std::ofstream(file) << "{ spoiled";
+        EXPECT_EQ(ScoreStore(file).Leaderboard("board.main")->best, 5) << "the record before the last save";
+    }
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        kept += e.path().filename().string().rfind("gameservice.json.corrupt-", 0) == 0;
+    EXPECT_EQ(kept, 2) << "a second spoiled file does not overwrite the first";
+}
+
 } // namespace
