@@ -73,11 +73,6 @@ public:
     // Waits `time` seconds of game time; every wait of the other sequences goes through it.
     platform::Sequence WaitASec(float time);
 
-    // The score text for a custom numeric format made of digit places ("0" padded, "#" optional),
-    // literals, quoted or escaped text, "," grouping and a "." fraction: "000000" shows 1234 as
-    // "001234". An empty format shows plain decimal.
-    static std::string FormatScore(int value, std::string_view format);
-
     int WaveCount() const;
     bool WaveIsCleared() const { return waveIsCleared; }
     bool IsPlayerDead() const { return isPlayerDead; }

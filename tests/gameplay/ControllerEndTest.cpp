@@ -13,23 +13,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-TEST(ControllerScoreFormat, DigitPlacesPadWithZeroesAndKeepLiterals) {
-    struct Case {
-        const char* format;
-        int value;
-        const char* shown;
-    } cases[] = {
-        {"000000", 1234, "001234"}, {"000000", 5, "000005"},     {"000000", 0, "000000"},
-        {"000", 12345, "12345"},    {"000000", -5, "-000005"},   {"", 42, "42"},
-        {"0", 0, "0"},              {"#", 0, ""},                {"##0", 7, "7"},
-        {"#,##0", 1234567, "1,234,567"}, {"SCORE 0000", 12, "SCORE 0012"}, {"0.00", 5, "5.00"},
-        {"'0'0", 3, "03"},          {"\\#00", 4, "#04"},         {"SCORE", 99, "SCORE"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ZAR::ZARGameController::FormatScore(c.value, c.format), c.shown)
-            << "\"" << c.format << "\" with " << c.value;
-}
-
 // Additions are multiplied and truncated towards zero; the display follows the designed zeroes.
 TEST_F(ControllerTest, ScoreAdditionsAreMultipliedAndTruncatedAndShownWithTheDesignedZeroes) {
     AddWave({});
