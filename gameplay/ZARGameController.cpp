@@ -1,10 +1,12 @@
 #include "gameplay/ZARGameController.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 
 #include "audio/SoundFxManager.h"
 #include "gameplay/GameEventManager.h"
+#include "gameplay/SavedRunPart.h"
 #include "gameplay/ZARPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -20,17 +22,6 @@
 #include "platform/render/TextRenderer.h"
 #include "progress/LevelManager.h"
 #include "progress/NumberFormat.h"
-
-// The colour animator and the item spawner are optional companions: their stored indices take part
-// in the saved run only once those components exist in the game.
-#if __has_include("gameplay/ZARAnimateColors.h")
-#include "gameplay/ZARAnimateColors.h"
-#define ZAR_HAS_ANIMATE_COLORS 1
-#endif
-#if __has_include("gameplay/ZARSpawnItems.h")
-#include "gameplay/ZARSpawnItems.h"
-#define ZAR_HAS_SPAWN_ITEMS 1
-#endif
 
 using platform::Engine;
 using platform::GameObject;
@@ -461,14 +452,8 @@ void ZARGameController::SaveProgress() {
     Preferences::SetInt(Key("score"), score);
     Preferences::SetFloat(Key("speed"), player->speed);
     Preferences::SetInt(Key("weapon"), player->weaponIndex);
-#ifdef ZAR_HAS_ANIMATE_COLORS
-    if (GameObject* bg = Engine::Current().Find("Background"))
-        if (auto* colors = bg->GetComponent<ZARAnimateColors>())
-            Preferences::SetInt(Key("backgroundColor"), colors->colorIndex);
-#endif
-#ifdef ZAR_HAS_SPAWN_ITEMS
-    if (auto* items = GetComponent<ZARSpawnItems>()) Preferences::SetInt(Key("itemIndex"), items->itemIndex);
-#endif
+    for (SavedRunPart* part : RunParts())
+        if (part) Preferences::SetInt(Key(part->RunKeyWord()), part->RunValue());
 }
 
 void ZARGameController::LoadProgress() {
@@ -480,17 +465,16 @@ void ZARGameController::LoadProgress() {
         player->speed = Preferences::GetFloat(Key("speed"), player->speed);
         player->weaponIndex = Preferences::GetInt(Key("weapon"), 0);
     }
-#ifdef ZAR_HAS_ANIMATE_COLORS
-    if (GameObject* bg = Engine::Current().Find("Background"))
-        if (auto* colors = bg->GetComponent<ZARAnimateColors>()) {
-            colors->colorIndex = Preferences::GetInt(Key("backgroundColor"), colors->colorIndex);
-            colors->SetColor();
-        }
-#endif
-#ifdef ZAR_HAS_SPAWN_ITEMS
-    if (auto* items = GetComponent<ZARSpawnItems>())
-        items->itemIndex = Preferences::GetInt(Key("itemIndex"), items->itemIndex);
-#endif
+    for (SavedRunPart* part : RunParts())
+        if (part) part->RestoreRun(Preferences::GetInt(Key(part->RunKeyWord()), part->RunValue()));
+}
+
+std::array<SavedRunPart*, 2> ZARGameController::RunParts() const {
+    GameObject* background = Engine::Current().Find("Background");
+    std::array<SavedRunPart*, 2> parts{background ? background->GetComponent<SavedRunPart>() : nullptr,
+                                       GetComponent<SavedRunPart>()};
+    if (parts[0] == parts[1]) parts[1] = nullptr; // the controller's own object named "Background"
+    return parts;
 }
 
 void ZARGameController::ClearProgress() {

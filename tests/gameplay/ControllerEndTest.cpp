@@ -2,6 +2,7 @@
 // events, the best score, and the saved run.
 #include "ControllerFixture.h"
 #include "audio/SoundFxManager.h"
+#include "gameplay/SavedRunPart.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
 
@@ -310,6 +311,48 @@ TEST_F(ControllerProgressTest, ASavedRunLoadsWithoutAShip) {
     Frames(1);
     EXPECT_EQ(gc->score, 77);
     EXPECT_FALSE(gc->playerObject);
+}
+
+// Stands for the colour animator or the item spawner: one number kept with the run.
+class RunNumber : public platform::Component, public ZAR::SavedRunPart {
+    NR_COMPONENT(RunNumber, platform::Component)
+public:
+    const char* RunKeyWord() const override { return word; }
+    int32_t RunValue() const override { return value; }
+    void RestoreRun(int32_t v) override {
+        value = v;
+        restored.push_back(v);
+    }
+    const char* word = "";
+    int32_t value = 0;
+    std::vector<int32_t> restored;
+};
+void RunNumber::Reflect(platform::TypeBuilder<RunNumber>&) {}
+
+TEST_F(ControllerProgressTest, TheNumbersOfTheBackgroundAndOfTheControllersObjectJoinTheRun) {
+    Preferences::SetInt(Key("backgroundColor"), 4);
+    AddWave({{"spawnTime", 0.1}});
+    AddWave({});
+    Load();
+    auto part = [&](GameObject* on, const char* word, int32_t value) {
+        auto* p = static_cast<RunNumber*>(engine.AddComponent(*on, std::make_unique<RunNumber>()));
+        p->word = word;
+        p->value = value;
+        return p;
+    };
+    RunNumber* colors = part(engine.CreateObject("Background"), "backgroundColor", 1);
+    RunNumber* items = part(Object("GameController"), "itemIndex", 2);
+    RunNumber* elsewhere = part(Object("Stats"), "elsewhere", 3);
+    Frames(1);
+    EXPECT_EQ(colors->restored, std::vector<int32_t>{4});
+    EXPECT_EQ(items->restored, std::vector<int32_t>{2}) << "nothing stored: its own number back";
+    colors->value = 5;
+    items->value = 6;
+    RunUntil([&] { return gc->currentWave == 1; });
+    EXPECT_EQ(Preferences::GetInt(Key("backgroundColor"), -1), 5);
+    EXPECT_EQ(Preferences::GetInt(Key("itemIndex"), -1), 6);
+    EXPECT_TRUE(elsewhere->restored.empty());
+    EXPECT_FALSE(Preferences::HasKey(Key("elsewhere"))) << "only the background and the controller's object count";
 }
 
 TEST_F(ControllerProgressTest, AWonLevelClearsTheSavedRun) {
