@@ -5,6 +5,7 @@
 #include "audio/SoundFxManager.h"
 #include "gameplay/ZARPlaySound.h"
 #include "gameplay/ZARRemoveAfter.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
@@ -87,6 +88,8 @@ class PlaySoundTest : public testing_support::EngineTest {
 protected:
     PlaySoundTest() {
         SoundFxManager::mInstance = nullptr;
+        // The manager reads its switches from the preferences: an empty store, not the player's.
+        engine.Add<platform::PreferenceStore>(std::filesystem::temp_directory_path() / "nr-play-sound-no-prefs");
         for (const char* name : {"boom_a", "boom_b", "boom_c"})
             AudioClips::Add(name, AudioClip::FromSamples(name, std::vector<float>(8000, 0.5f), 1, 8000));
         fx = engine.CreateObject("SoundFxManager")->AddComponent<SoundFxManager>();
