@@ -1,5 +1,6 @@
 #include "progress/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -83,13 +84,15 @@ std::string NumberFormat::Custom(double value, std::string_view format) {
     // The magnitude rounded to the fraction places, split at the point.
     std::string digits, fraction;
     {
-        const int n = std::snprintf(nullptr, 0, "%.*f", fractionPlaces, std::fabs(value));
-        std::string text(static_cast<size_t>(n) + 1, '\0');
-        std::snprintf(text.data(), text.size(), "%.*f", fractionPlaces, std::fabs(value));
-        text.resize(static_cast<size_t>(n));
-        const size_t point = text.find('.');
-        digits = text.substr(0, point);
-        if (point != std::string::npos) fraction = text.substr(point + 1);
+        // A double has no more than about 17 significant digits: places past 40 can only show zeroes.
+        constexpr int kMaxRounded = 40;
+        char text[320 + kMaxRounded];
+        std::snprintf(text, sizeof text, "%.*f", std::min(fractionPlaces, kMaxRounded), std::fabs(value));
+        const std::string_view t(text);
+        const size_t point = t.find('.');
+        digits = std::string(t.substr(0, point));
+        if (point != std::string_view::npos) fraction = std::string(t.substr(point + 1));
+        fraction.resize(static_cast<size_t>(fractionPlaces), '0');
     }
     if (digits == "0") digits.clear();
     int shownFraction = lastFractionZero + 1;
