@@ -149,6 +149,15 @@ TEST_F(PreferencesTest, KeysAreTypedAndTheFileKeepsIntsAndFloatsApart) {
     EXPECT_EQ(Preferences::GetInt("i", -1), -1);
 }
 
+// The store is the engine's: what one engine holds unsaved dies with it, and nothing saves by itself.
+TEST_F(PreferencesTest, EachEngineHasItsOwnStore) {
+    Preferences::SetInt("unsaved", 1);
+    EXPECT_EQ(&Preferences::Store(), engine->Find<PreferenceStore>());
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("unsaved"));
+    EXPECT_FALSE(fs::exists(File()));
+}
+
 TEST_F(PreferencesTest, LoadsLazilyAndSavesOnlyWhenSomethingChanged) {
     WriteText(File(), kGood);
     EXPECT_EQ(Preferences::GetInt("coins"), 7) << "the file is read on first use";
