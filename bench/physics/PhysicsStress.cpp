@@ -143,7 +143,6 @@ struct RunResult {
 
 RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
     using namespace platform;
-    Time::SetFixedDeltaTime(kStep);
     Physics2D::ResetSettings();
     Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
     Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);
@@ -153,6 +152,7 @@ RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
     DrawStarts(enemies, shots, es, ss);
 
     auto engine = std::make_unique<Engine>();
+    Time::SetFixedDeltaTime(kStep); // one physics step a frame
     for (int i = 0; i < enemies; ++i) {
         GameObject* o = engine->CreateObject("Enemy");
         o->SetTag("Enemy");
