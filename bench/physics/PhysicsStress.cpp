@@ -143,9 +143,6 @@ struct RunResult {
 
 RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
     using namespace platform;
-    Physics2D::ResetSettings();
-    Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
-    Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);
     gRandom = Lcg{};
     std::vector<EnemyStart> es;
     std::vector<ShotStart> ss;
@@ -153,6 +150,8 @@ RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
 
     auto engine = std::make_unique<Engine>();
     Time::SetFixedDeltaTime(kStep); // one physics step a frame
+    Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
+    Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);
     for (int i = 0; i < enemies; ++i) {
         GameObject* o = engine->CreateObject("Enemy");
         o->SetTag("Enemy");
