@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Handle.h"
 #include "platform/Component.h"
+#include "platform/Handle.h"
 #include "platform/physics/Collision2D.h"
 
 namespace platform {
