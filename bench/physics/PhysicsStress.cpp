@@ -143,16 +143,15 @@ struct RunResult {
 
 RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
     using namespace platform;
-    Time::SetFixedDeltaTime(kStep);
-    Physics2D::ResetSettings();
-    Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
-    Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);
     gRandom = Lcg{};
     std::vector<EnemyStart> es;
     std::vector<ShotStart> ss;
     DrawStarts(enemies, shots, es, ss);
 
     auto engine = std::make_unique<Engine>();
+    Time::SetFixedDeltaTime(kStep); // one physics step a frame
+    Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
+    Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);
     for (int i = 0; i < enemies; ++i) {
         GameObject* o = engine->CreateObject("Enemy");
         o->SetTag("Enemy");

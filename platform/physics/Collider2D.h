@@ -40,6 +40,7 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend class PhysicsSlots;
     NotCopied<int32_t> slot{}; // 1 + index in the physics system while enabled, else 0
     bool registered() const { return slot.value > 0; }
 };

@@ -29,6 +29,7 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend class Boxes3D;
     NotCopied<int32_t> slot{}; // 1 + index in the physics system while enabled, else 0
 };
 

@@ -1,108 +1,46 @@
 #include "platform/physics/Physics2D.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "platform/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace platform {
 
 namespace {
 
-struct Matrix {
-    uint32_t masks[Physics2D::kLayerCount];
-    uint32_t version = 1;
-    Matrix() { Reset(); }
-    void Reset() {
-        for (uint32_t& m : masks) m = ~0u;
-        ++version;
-    }
-};
+// Writes go to the current engine's system, added if it has none; reads without one see the defaults.
+PhysicsSettings& Writable() { return PhysicsSystem::Install(Engine::Current()).Settings(); }
 
-Matrix& Layers() {
-    static Matrix m;
-    return m;
-}
-
-bool ValidLayer(int layer, const char* what) {
-    if (layer >= 0 && layer < Physics2D::kLayerCount) return true;
-    Log::Error("Physics2D::", what, ": layer ", layer, " is outside 0..", Physics2D::kLayerCount - 1);
-    return false;
+template <class F> auto Read(F&& read) {
+    if (PhysicsSystem* s = PhysicsSystem::Current()) return read(s->Settings());
+    return read(PhysicsSettings{});
 }
 
 } // namespace
 
-Vec2 Physics2D::gravity{0, 0};
-
-void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (!ValidLayer(a, "IgnoreLayerCollision") || !ValidLayer(b, "IgnoreLayerCollision")) return;
-    Matrix& m = Layers();
-    if (ignore) {
-        m.masks[a] &= ~(1u << b);
-        m.masks[b] &= ~(1u << a);
-    } else {
-        m.masks[a] |= 1u << b;
-        m.masks[b] |= 1u << a;
-    }
-    ++m.version;
+Vec2 Physics2D::gravity() {
+    return Read([](const PhysicsSettings& s) { return s.gravity; });
 }
 
+void Physics2D::SetGravity(Vec2 g) { Writable().gravity = g; }
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { Writable().IgnoreLayerCollision(a, b, ignore); }
+
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
-    if (!ValidLayer(a, "GetIgnoreLayerCollision") || !ValidLayer(b, "GetIgnoreLayerCollision")) return false;
-    return !((Layers().masks[a] >> b) & 1u);
+    return Read([&](const PhysicsSettings& s) { return s.GetIgnoreLayerCollision(a, b); });
 }
 
 uint32_t Physics2D::GetLayerCollisionMask(int layer) {
-    return layer >= 0 && layer < kLayerCount ? Layers().masks[layer] : 0u;
+    return Read([&](const PhysicsSettings& s) { return s.LayerCollisionMask(layer); });
 }
-
-uint32_t Physics2D::SettingsVersion() { return Layers().version; }
 
 void Physics2D::ResetSettings() {
-    gravity = {0, 0};
-    Layers().Reset();
+    if (PhysicsSystem* s = PhysicsSystem::Current()) s->Settings().Reset();
 }
 
-void Physics2D::ApplySettings(const nlohmann::json& j, std::string_view source) {
-    if (!j.is_object()) {
-        Log::Error(source, ": expected an object; physics settings unchanged");
-        return;
-    }
-    if (auto it = j.find("gravity"); it != j.end()) {
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-            gravity = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-        else
-            Log::Error(source, ": \"gravity\" must be [x, y]; kept ", gravity);
-    }
-    if (auto it = j.find("ignoreLayerCollisions"); it != j.end()) {
-        if (!it->is_array()) {
-            Log::Error(source, ": \"ignoreLayerCollisions\" must be a list of [a, b] pairs");
-            return;
-        }
-        for (const auto& p : *it) {
-            if (p.is_array() && p.size() == 2 && p[0].is_number_integer() && p[1].is_number_integer())
-                IgnoreLayerCollision(p[0].get<int>(), p[1].get<int>(), true);
-            else
-                Log::Error(source, ": skipped the layer pair ", p.dump());
-        }
-    }
+void Physics2D::ApplySettings(const nlohmann::json& settings, std::string_view source) {
+    Writable().Apply(settings, source);
 }
 
-bool Physics2D::LoadSettings(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Warning("Physics2D: no settings at ", file.string(), "; defaults used");
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Physics2D: ", file.string(), " is not valid JSON; defaults used");
-        return false;
-    }
-    ApplySettings(j, file.string());
-    return true;
-}
+bool Physics2D::LoadSettings(const std::filesystem::path& file) { return Writable().Load(file); }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
     std::vector<Collider2D*> hits;

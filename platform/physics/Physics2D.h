@@ -1,8 +1,9 @@
 #pragma once
-// The project-wide 2D physics settings (gravity, layer collision matrix) and the world queries.
-// Settings are process-wide like the project's settings file; queries run against the colliders
-// of the current Engine at their transforms' current pose, triggers included. Layers are 0..31;
-// a layer mask has bit n set for layer n.
+// The 2D physics settings (gravity, layer collision matrix) and the world queries, as reads and
+// writes of the current Engine's physics system: the settings are its state (PhysicsSettings), and
+// a write adds the system to an engine that has none yet. Queries run against the colliders at
+// their transforms' current pose, triggers included. Layers are 0..31; a layer mask has bit n set
+// for layer n.
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -34,7 +35,9 @@ class Physics2D {
 public:
     static constexpr int kLayerCount = 32;
 
-    static Vec2 gravity; // world units/s²; this game has none
+    // World units/s²; this game has none.
+    static Vec2 gravity();
+    static void SetGravity(Vec2 gravity);
 
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
@@ -46,7 +49,6 @@ public:
     static void ApplySettings(const nlohmann::json& settings, std::string_view source = "physics settings");
     // Reads the file above; false (and a log line) when it is missing or unreadable.
     static bool LoadSettings(const std::filesystem::path& file);
-    static uint32_t SettingsVersion();
 
     // The collider under the point with the lowest z (the front-most for a camera looking along +z).
     static Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);

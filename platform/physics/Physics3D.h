@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "platform/Math.h"
+#include "platform/Ray.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/physics/Ray.h"
 
 namespace platform {
 

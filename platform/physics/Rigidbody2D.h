@@ -22,7 +22,7 @@ class Rigidbody2D : public Component {
     NR_COMPONENT(Rigidbody2D, Component)
 public:
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
-    float gravityScale = 1;  // times Physics2D::gravity (which is zero in this game)
+    float gravityScale = 1;  // times Physics2D::gravity() (which is zero in this game)
     float drag = 0;          // linear damping, 1/s
     float angularDrag = 0.05f;
     float mass = 1;          // kg; dynamic bodies only
@@ -53,6 +53,7 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend class Box2DBridge;
     struct State {
         b2Body* body = nullptr; // owned by the physics system's world while enabled
         int32_t slot = 0;       // 1 + index in the physics system, else 0

@@ -11,8 +11,8 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ray.h"
 #include "platform/render/Bounds.h"
-#include "platform/physics/Ray.h" // header-only: no link to the physics library
 
 namespace platform {
 

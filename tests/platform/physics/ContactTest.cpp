@@ -160,14 +160,14 @@ TEST_F(ContactTest, BodiesMoveTheirObjectAndGameCodeTeleportsThem) {
 }
 
 TEST_F(ContactTest, SettingsAndForcesApplyToTheBody) {
-    Physics2D::gravity = {0, -10};
+    Physics2D::SetGravity({0, -10});
     GameObject* rock = Make("Rock", {0, 0});
     Circle(rock, 0.5f, false);
     Rigidbody2D* rb = Body(rock, RigidbodyType2D::Dynamic);
     rb->gravityScale = 0.5f;
     Steps(50);
     EXPECT_NEAR(rb->velocity().y, -5, 0.05f);
-    Physics2D::gravity = {0, 0};
+    Physics2D::SetGravity({0, 0});
     rb->SetVelocity({});
     rb->mass = 2;
     rb->AddForce({4, 0}, ForceMode2D::Impulse);

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh engine, clocks and physics settings per test; one frame is exactly one physics step.
+// A fresh engine per test (its clock and physics settings with it); one frame is exactly one physics step.
 // Probe components write every contact and trigger call they get to one shared list.
 #include <gtest/gtest.h>
 
@@ -56,10 +56,7 @@ private:
 class PhysicsTest : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.02f;
-    PhysicsTest() {
-        platform::Physics2D::ResetSettings();
-        Calls().clear();
-    }
+    PhysicsTest() { Calls().clear(); }
     void Steps(int n) { engine.Run(n, kStep); }
     platform::GameObject* Make(const std::string& name, platform::Vec2 at, float z = 0) {
         platform::GameObject* o = engine.CreateObject(name);

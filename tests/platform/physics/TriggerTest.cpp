@@ -172,6 +172,19 @@ TEST_F(TriggerTest, IgnoredLayersNeverMeetAndTheMatrixCanChangeWhilePlaying) {
     EXPECT_EQ(Calls(), (Strings{"s.TriggerExit Friend", "s.TriggerExit Foe"}));
 }
 
+// The settings are engine state: what one engine set is gone with it.
+TEST(PhysicsSettingsTest, AFreshEngineStartsFromTheDefaults) {
+    {
+        Engine first;
+        Physics2D::IgnoreLayerCollision(8, 9);
+        Physics2D::SetGravity({0, -10});
+        ASSERT_TRUE(Physics2D::GetIgnoreLayerCollision(8, 9)) << "a write reaches the engine's physics";
+    }
+    Engine second;
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 9));
+    EXPECT_TRUE(Physics2D::gravity() == Vec2(0, 0));
+}
+
 TEST_F(TriggerTest, DestroyedShotHitsOnlyOnceEvenInsideTwoEnemies) {
     GameObject* shot = Make("Shot", {0, 0});
     Circle(shot, 0.1f, true);
