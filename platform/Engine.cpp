@@ -877,26 +877,26 @@ const Template* Engine::LoadTemplate(std::string_view name) {
 
 // ---------------------------------------------------------------- building from data
 
-std::vector<GameObject*> Engine::BuildObjects(const std::vector<ObjectSpec>& specs, Transform* parent,
+std::vector<GameObject*> Engine::BuildObjects(const std::vector<ObjectDef>& defs, Transform* parent,
                                               LoadContext& ctx, bool prototype) {
     BuildScope scope(building);
     std::vector<GameObject*> built;
     std::string basePath = ctx.objectPath;
-    for (const ObjectSpec& spec : specs) {
-        GameObject* obj = CreateObject(spec.name, parent);
+    for (const ObjectDef& def : defs) {
+        GameObject* obj = CreateObject(def.name, parent);
         if (prototype && !parent) {
             obj->prototype = true;
             roots.erase(std::remove(roots.begin(), roots.end(), obj), roots.end());
         }
-        obj->tagName = spec.tag;
-        obj->layer = spec.layer;
-        obj->activeFlag = spec.active;
-        obj->tf.localPos = spec.position;
-        obj->tf.localRot = Quat::Euler(spec.rotation);
-        obj->tf.localScl = spec.scale;
-        ctx.objectPath = basePath.empty() ? spec.name : basePath + "/" + spec.name;
+        obj->tagName = def.tag;
+        obj->layer = def.layer;
+        obj->activeFlag = def.active;
+        obj->tf.localPos = def.position;
+        obj->tf.localRot = Quat::Euler(def.rotation);
+        obj->tf.localScl = def.scale;
+        ctx.objectPath = basePath.empty() ? def.name : basePath + "/" + def.name;
         if (!parent) ctx.roots.push_back(obj);
-        for (const ComponentSpec& cs : spec.components) {
+        for (const ComponentDef& cs : def.components) {
             ctx.componentType.clear();
             const ComponentType* type = ComponentRegistry::Find(cs.type);
             if (!type || !type->create) {
@@ -920,9 +920,9 @@ std::vector<GameObject*> Engine::BuildObjects(const std::vector<ObjectSpec>& spe
         }
         ctx.componentType.clear();
         built.push_back(obj);
-        if (!spec.children.empty()) {
+        if (!def.children.empty()) {
             std::string saved = ctx.objectPath;
-            BuildObjects(spec.children, &obj->tf, ctx, prototype);
+            BuildObjects(def.children, &obj->tf, ctx, prototype);
             ctx.objectPath = saved;
         }
     }

@@ -19,7 +19,7 @@
 namespace platform {
 
 class Template;
-struct ObjectSpec;
+struct ObjectDef;
 struct SceneData;
 class SceneLoadOperation;
 struct LoadContext;
@@ -137,7 +137,7 @@ public:
     void StopSequencesOf(const Component& c);
     bool IsSequenceRunning(SequenceId id) const;
     // Builds objects from data without their lifecycle calls; the caller runs ActivateNew afterwards.
-    std::vector<GameObject*> BuildObjects(const std::vector<ObjectSpec>& specs, Transform* parent, LoadContext& ctx,
+    std::vector<GameObject*> BuildObjects(const std::vector<ObjectDef>& defs, Transform* parent, LoadContext& ctx,
                                           bool prototype);
     void ActivateNew(const std::vector<GameObject*>& roots);
     size_t LiveObjectCount() const { return liveObjects; }

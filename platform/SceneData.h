@@ -25,13 +25,13 @@ class GameObject;
 class Component;
 class Transform;
 
-struct ComponentSpec {
+struct ComponentDef {
     std::string type;
     bool enabled = true;
     nlohmann::json fields = nlohmann::json::object();
 };
 
-struct ObjectSpec {
+struct ObjectDef {
     std::string name = "GameObject";
     std::string tag = "Untagged";
     int layer = 0;
@@ -39,14 +39,14 @@ struct ObjectSpec {
     Vec3 position;
     Vec3 rotation; // Euler degrees
     Vec3 scale{1, 1, 1};
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
 };
 
 struct SceneData {
     std::string name;
     std::string file;
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectDef> objects;
     std::vector<std::string> problems; // structural problems found while reading
 };
 
