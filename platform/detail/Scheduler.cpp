@@ -57,14 +57,15 @@ bool Scheduler::IsInvoking(const Component& c, std::string_view method) const {
 }
 
 void Scheduler::RunDelayedCalls() {
-    // Calls scheduled meanwhile wait.
+    // Calls scheduled in this frame, before this pass or during it, wait for a later one.
     const float now = clock.time();
+    const int64_t frame = clock.frameCount();
     const size_t n = delayedCalls.size();
     for (;;) {
         size_t best = n;
         for (size_t i = 0; i < n; ++i) {
             const DelayedCall& d = delayedCalls[i];
-            if (!d.entry || !Due(now, d.due)) continue;
+            if (!d.entry || d.frame >= frame || !Due(now, d.due)) continue;
             if (best == n || d.due < delayedCalls[best].due ||
                 (d.due == delayedCalls[best].due && d.order < delayedCalls[best].order))
                 best = i;
