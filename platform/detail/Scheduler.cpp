@@ -160,18 +160,27 @@ bool Scheduler::Ready(const WaitState& w) const {
 
 void Scheduler::RunSequences() {
     const int64_t frame = clock.frameCount();
-    const size_t n = sequences.size();
-    for (size_t i = 0; i < n; ++i) {
-        SequenceSlot& s = sequences[i];
-        if (!s.handle || s.running) continue;
-        if (!CanRun(store.ComponentAt(s.owner))) {
-            Finish(static_cast<uint32_t>(i));
-            continue;
+    bool firstPass = true;
+    uint64_t finishedBefore;
+    do {
+        // After the first pass only waits on a sequence can have become ready: one that ended in a
+        // later slot than its waiter. A resumed sequence's new wait is of this frame, so none runs twice.
+        finishedBefore = finishedCount;
+        const size_t n = sequences.size();
+        for (size_t i = 0; i < n; ++i) {
+            SequenceSlot& s = sequences[i];
+            if (!s.handle || s.running) continue;
+            if (!CanRun(store.ComponentAt(s.owner))) {
+                Finish(static_cast<uint32_t>(i));
+                continue;
+            }
+            const WaitState& w = s.handle.promise().wait;
+            if (w.frame >= frame) continue;
+            if (!firstPass && w.kind != WaitKind::Sequence) continue;
+            if (Ready(w)) Resume(static_cast<uint32_t>(i));
         }
-        const WaitState& w = s.handle.promise().wait;
-        if (w.frame >= frame) continue;
-        if (Ready(w)) Resume(static_cast<uint32_t>(i));
-    }
+        firstPass = false;
+    } while (finishedCount != finishedBefore);
 }
 
 void Scheduler::Clear() {
