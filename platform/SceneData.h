@@ -92,7 +92,7 @@ struct RemapContext {
 };
 
 // A stored object hierarchy that Instantiate copies into the scene. Its objects take no part in
-// the frame and are not found by look-ups; they live as long as the process.
+// the frame and are not found by look-ups; they live as long as the engine.
 class Template {
 public:
     std::string name;
