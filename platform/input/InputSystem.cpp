@@ -201,7 +201,7 @@ void InputSystem::BeginFrame() {
 
 void InputSystem::AdvanceAxes(float dt) {
     for (size_t i = 0; i < settings.axes.size(); ++i) {
-        const AxisSpec& a = settings.axes[i];
+        const AxisDef& a = settings.axes[i];
         if (a.type != AxisType::Keys) continue;
         const float target = KeyDirection(a);
         float& v = axisValues[i];
@@ -216,14 +216,14 @@ void InputSystem::AdvanceAxes(float dt) {
 
 // ---------------------------------------------------------------- reading
 
-float InputSystem::KeyDirection(const AxisSpec& a) const {
+float InputSystem::KeyDirection(const AxisDef& a) const {
     auto held = [this](KeyCode k) { return k != KeyCode::None && state.Held(k); };
     return (held(a.positive) || held(a.altPositive) ? 1.0f : 0.0f) -
            (held(a.negative) || held(a.altNegative) ? 1.0f : 0.0f);
 }
 
 float InputSystem::EntryValue(int entry, bool raw) const {
-    const AxisSpec& a = settings.axes[static_cast<size_t>(entry)];
+    const AxisDef& a = settings.axes[static_cast<size_t>(entry)];
     float v = 0;
     switch (a.type) {
     case AxisType::Keys:

@@ -103,7 +103,7 @@ private:
     void Rebuild();
     void AdvanceAxes(float dt);
     float EntryValue(int entry, bool raw) const;
-    float KeyDirection(const AxisSpec& a) const; // -1, 0 or 1 from the held keys
+    float KeyDirection(const AxisDef& a) const; // -1, 0 or 1 from the held keys
     bool AnyHeld(const std::vector<KeyCode>& keys, bool previous) const;
     void WarnUnknown(std::string_view kind, std::string_view name);
 

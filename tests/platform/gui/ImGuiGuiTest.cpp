@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/gui/ImGuiGui.h"
 
@@ -31,6 +32,7 @@ protected:
         gui.EndPass();
     }
 
+    Engine engine; // the clock ImGui reads
     ImGuiGui gui;
     bool okPressed = false;
     bool otherPressed = false;

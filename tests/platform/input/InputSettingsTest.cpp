@@ -97,7 +97,7 @@ TEST(InputSettingsTest, BadEntriesAreSkippedAndTheRestIsUsed) {
 TEST(InputSettingsTest, AnInputSystemReadsTheAxesItIsGiven) {
     Engine engine;
     InputSettings s;
-    AxisSpec steer;
+    AxisDef steer;
     steer.name = "Steer";
     steer.positive = KeyCode::E;
     steer.sensitivity = 10;
