@@ -47,7 +47,6 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     DemoSceneTest() {
-        Screen::Reset();
         Sprites::Clear();
         Random::Seed(7);
         data = fs::temp_directory_path() / ("nr_demo_scene_" + std::to_string(::getpid()));
@@ -64,7 +63,6 @@ protected:
     ~DemoSceneTest() override {
         engine.RemoveSystem(&render);
         Sprites::Clear();
-        Screen::Reset();
         fs::remove_all(data);
     }
     void Load() {

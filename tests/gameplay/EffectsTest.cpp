@@ -21,7 +21,6 @@ namespace {
 class RemoveAfterTest : public testing_support::EngineTest {
 protected:
     RemoveAfterTest() {
-        Screen::Reset();
         engine.AddSystem(&render);
         Sprite s;
         s.name = "fx_test_square";

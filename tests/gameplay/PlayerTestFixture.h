@@ -49,7 +49,6 @@ inline constexpr float kHalfWidth = 5.0f * 1280.0f / 720.0f; // half the camera'
 class PlayerTest : public ::testing::Test {
 protected:
     PlayerTest() {
-        platform::Screen::Reset();
         platform::Random::Seed(5);
         RegisterPlayerComponents();
         RegisterWeaponComponents();
@@ -78,7 +77,6 @@ protected:
     }
     ~PlayerTest() override {
         ZAR::VirtualJoystick::Install(nullptr);
-        platform::Screen::Reset();
         std::filesystem::remove_all(root);
     }
 

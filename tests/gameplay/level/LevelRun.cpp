@@ -92,7 +92,6 @@ std::string RunResult::Trace() const {
 
 RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     RunResult result;
-    Screen::Reset();
     Preferences::ResetForTests(o.dataDir);
     Random::Seed(o.seed);
 

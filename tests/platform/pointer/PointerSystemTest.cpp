@@ -42,7 +42,6 @@ protected:
     }
     ~PointerTest() override {
         engine.RemoveSystem(&pointer);
-        Screen::Reset();
     }
     void Press(float x, float y, bool down) {
         input.QueueMouseMove(x, y);

@@ -55,7 +55,6 @@ protected:
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
         TTF_Quit();
-        Screen::Reset();
     }
     void Frames(int n) { engine.Run(n, 0.02f); }
     SDL_Color DrawAndRead(int x, int y) {

@@ -90,8 +90,6 @@ private:
 class SdlWindowTest : public ::testing::Test {
 protected:
     SdlWindowTest() {
-        Screen::Reset();
-        SortingLayers::Reset();
         Sprites::Clear();
         AppCalls().clear();
         root = fs::temp_directory_path() / ("nr_sdl_window_" + std::to_string(::getpid()));
@@ -108,8 +106,6 @@ protected:
         if (backend) backend->Shutdown(engine);
         engine.RemoveSystem(&render);
         Sprites::Clear();
-        Screen::Reset();
-        FontMetrics::Install(nullptr);
         fs::remove_all(root);
     }
 
