@@ -74,11 +74,11 @@ int RunGame(const Options& options) {
     }
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    Random::Seed(seed);
     if (!options.dataDir.empty()) Preferences::SetDirectory(options.dataDir);
     else Preferences::SetDirectory(Preferences::DefaultDirectory());
 
     Engine engine;
+    Random::Seed(seed);
     engine.SetAssetRoot(FindAssets(options));
     engine.onPersist = [] { Preferences::Save(); };
     RegisterAllComponents();

@@ -187,9 +187,9 @@ int main(int argc, char** argv) {
     const bool bare = argc > 4 && std::string(argv[4]) == "bare";
 
     Log::SetStderr(false);
-    Random::Seed(1);
     Preferences::ResetForTests(std::filesystem::temp_directory_path() / "nr_gameplay_stress");
     Engine engine;
+    Random::Seed(1);
     engine.SetAssetRoot(NR_BUILT_ASSETS);
     RegisterAudioComponents();
     RegisterRenderComponents();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "gameplay/PlayerComponents.h"
-#include "gameplay/VirtualJoystick.h"
 #include "gameplay/WeaponComponents.h"
 #include "gameplay/ZARPlayer.h"
 #include "gameplay/ZARWeapon.h"
@@ -25,6 +24,7 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimationClips.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/VirtualJoystick.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 
@@ -76,7 +76,6 @@ protected:
         cam->AddComponent<platform::Camera>();
     }
     ~PlayerTest() override {
-        ZAR::VirtualJoystick::Install(nullptr);
         std::filesystem::remove_all(root);
     }
 

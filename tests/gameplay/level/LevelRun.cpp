@@ -93,9 +93,9 @@ std::string RunResult::Trace() const {
 RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     RunResult result;
     Preferences::ResetForTests(o.dataDir);
-    Random::Seed(o.seed);
 
     Engine engine;
+    Random::Seed(o.seed);
     engine.SetAssetRoot(NR_BUILT_ASSETS);
     engine.onPersist = [] { Preferences::Save(); };
     RegisterAllComponents();

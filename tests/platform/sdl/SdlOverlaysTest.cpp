@@ -47,8 +47,6 @@ protected:
         overlays.SetScreenSize(kW, kH);
     }
     ~SdlOverlaysTest() override {
-        AdNetwork::Install(nullptr);
-        GameService::Install(nullptr);
         std::filesystem::remove(std::filesystem::temp_directory_path() / ("nr_sdl_overlay_scores_" + std::to_string(::getpid()) + ".json"));
         drawer.reset();
         fonts.reset();
