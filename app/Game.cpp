@@ -90,7 +90,7 @@ int RunGame(const Options& options) {
     if (std::error_code ec; fs::exists(physicsSettings, ec)) Physics2D::LoadSettings(physicsSettings);
 
     // Input joins first, so its BeginFrame runs before every other system's.
-    InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    InputSystem& input = engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
     if (!options.replay.empty()) {
         if (!input.StartReplay(options.replay)) return 2;
         if (auto replaySeed = input.ReplaySeed()) Random::Seed(*replaySeed);

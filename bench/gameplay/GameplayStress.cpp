@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     RegisterEffectComponents();
     Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
 
-    InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    InputSystem& input = engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
     RenderSystem render;
     engine.AddSystem(&render);
     HeadlessBackend backend(kFrame);

@@ -113,7 +113,7 @@ bool SdlBackend::Init(Engine& e) {
         renderSystem = ownRender.get();
     }
     renderSystem->SetBackend(drawer.get());
-    if (!InputSystem::Current()) ownInput = std::make_unique<InputSystem>(engine);
+    if (!InputSystem::Current()) engine.Add<InputSystem>();
 
     audio = std::make_unique<SdlAudioDevice>();
     audio->Open(AudioSystem::Install(engine));
@@ -311,7 +311,6 @@ void SdlBackend::Release() {
     if (ownRender && attached) attached->RemoveSystem(ownRender.get());
     ownRender.reset();
     renderSystem = nullptr;
-    ownInput.reset();
     if (fonts) FontMetrics::Install(nullptr);
     overlays.reset();
     drawer.reset();

@@ -75,7 +75,7 @@ protected:
 
     fs::path data;
     Engine engine;
-    InputSystem input{engine};
+    InputSystem& input = engine.Add<InputSystem>();
     RenderSystem render;
 };
 

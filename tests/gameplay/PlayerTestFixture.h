@@ -134,7 +134,7 @@ protected:
     void Frames(int n, float dt = kFrame) { engine.Run(n, dt); }
 
     platform::Engine engine;
-    platform::InputSystem input{engine};
+    platform::InputSystem& input = engine.Add<platform::InputSystem>();
     std::filesystem::path root;
 };
 

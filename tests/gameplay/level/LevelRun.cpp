@@ -102,7 +102,7 @@ RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     Physics2D::ResetSettings();
     Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
 
-    InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    InputSystem& input = engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
     if (!input.StartReplay(o.replay)) return result;
     if (auto s = input.ReplaySeed()) Random::Seed(*s);
     PointerSystem pointer;

@@ -25,7 +25,7 @@ void Pressable::Reflect(TypeBuilder<Pressable>&) {}
 
 class PointerTest : public ::testing::Test {
 protected:
-    PointerTest() : input(engine) {
+    PointerTest() {
         Calls().clear();
         Screen::SetSize(800, 400);
         engine.AddSystem(&pointer);
@@ -49,7 +49,7 @@ protected:
         engine.Step(0.02f);
     }
     Engine engine;
-    InputSystem input;
+    InputSystem& input = engine.Add<InputSystem>();
     PointerSystem pointer;
     GameObject* button;
 };
