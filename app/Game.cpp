@@ -10,6 +10,7 @@
 #include "app/Registration.h"
 #include "progress/LevelManager.h"
 #include "platform/Engine.h"
+#include "platform/EngineServices.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -89,8 +90,7 @@ int RunGame(const Options& options) {
     const fs::path physicsSettings = engine.AssetRoot() / "settings" / "physics.json";
     if (std::error_code ec; fs::exists(physicsSettings, ec)) Physics2D::LoadSettings(physicsSettings);
 
-    // Input joins first, so its BeginFrame runs before every other system's.
-    InputSystem& input = engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    InputSystem& input = AddEngineServices(engine, {InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile)});
     if (!options.replay.empty()) {
         if (!input.StartReplay(options.replay)) return 2;
         if (auto replaySeed = input.ReplaySeed()) Random::Seed(*replaySeed);

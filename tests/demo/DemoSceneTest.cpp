@@ -17,6 +17,7 @@
 #include "demo/DemoGround.h"
 #include "demo/DemoPilot.h"
 #include "platform/Engine.h"
+#include "platform/EngineServices.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -75,7 +76,7 @@ protected:
 
     fs::path data;
     Engine engine;
-    InputSystem& input = engine.Add<InputSystem>();
+    InputSystem& input = AddEngineServices(engine);
     RenderSystem render;
 };
 

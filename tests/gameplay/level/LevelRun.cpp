@@ -8,6 +8,7 @@
 #include "gameplay/ZARGameController.h"
 #include "gameplay/ZARPlayer.h"
 #include "platform/Engine.h"
+#include "platform/EngineServices.h"
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -102,7 +103,7 @@ RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     Physics2D::ResetSettings();
     Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
 
-    InputSystem& input = engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    InputSystem& input = AddEngineServices(engine, {InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile)});
     if (!input.StartReplay(o.replay)) return result;
     if (auto s = input.ReplaySeed()) Random::Seed(*s);
     PointerSystem pointer;
