@@ -36,12 +36,14 @@
 #include "platform/Time.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/InputSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/particles/ParticleComponents.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderComponents.h"
@@ -204,7 +206,10 @@ int main(int argc, char** argv) {
     RegisterEffectComponents();
     Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
 
-    InputSystem& input = engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    // The game's services in frame order, tweens aside (the game's own code runs none).
+    engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    engine.Add<PhysicsSystem>();
+    engine.Add<AudioSystem>();
     RenderSystem render;
     engine.AddSystem(&render);
     HeadlessBackend backend(kFrame);

@@ -21,6 +21,7 @@
 #include "platform/Time.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace {
@@ -143,7 +144,6 @@ struct RunResult {
 
 RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
     using namespace platform;
-    Time::SetFixedDeltaTime(kStep);
     Physics2D::ResetSettings();
     Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
     Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);
@@ -153,6 +153,8 @@ RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
     DrawStarts(enemies, shots, es, ss);
 
     auto engine = std::make_unique<Engine>();
+    Time::SetFixedDeltaTime(kStep); // the engine's clock
+    engine->Add<PhysicsSystem>();
     for (int i = 0; i < enemies; ++i) {
         GameObject* o = engine->CreateObject("Enemy");
         o->SetTag("Enemy");

@@ -116,7 +116,7 @@ bool SdlBackend::Init(Engine& e) {
     if (!InputSystem::Current()) engine.Add<InputSystem>();
 
     audio = std::make_unique<SdlAudioDevice>();
-    audio->Open(AudioSystem::Install(engine));
+    audio->Open(engine.Get<AudioSystem>());
 
     input = std::make_unique<SdlInput>();
     events.clear();

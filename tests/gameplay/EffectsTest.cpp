@@ -8,11 +8,12 @@
 #include "platform/Random.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "platform/render/Sprites.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Sprites.h"
 
 using namespace platform;
 
@@ -85,6 +86,7 @@ TEST_F(RemoveAfterTest, AnObjectBornOffScreenAndNeverSeenIsKept) {
 class PlaySoundTest : public testing_support::EngineTest {
 protected:
     PlaySoundTest() {
+        engine.Add<AudioSystem>();
         SoundFxManager::mInstance = nullptr;
         for (const char* name : {"boom_a", "boom_b", "boom_c"})
             AudioClips::Add(name, AudioClip::FromSamples(name, std::vector<float>(8000, 0.5f), 1, 8000));

@@ -23,8 +23,10 @@
 #include "platform/Time.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimationClips.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualJoystick.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 
@@ -49,6 +51,8 @@ inline constexpr float kHalfWidth = 5.0f * 1280.0f / 720.0f; // half the camera'
 class PlayerTest : public ::testing::Test {
 protected:
     PlayerTest() {
+        engine.Add<platform::PhysicsSystem>(); // after the input service
+        engine.Add<platform::AudioSystem>();
         platform::Random::Seed(5);
         RegisterPlayerComponents();
         RegisterWeaponComponents();

@@ -58,6 +58,7 @@ protected:
     static constexpr float kStep = 0.02f;
     PhysicsTest() {
         platform::Physics2D::ResetSettings();
+        engine.Add<platform::PhysicsSystem>();
         Calls().clear();
     }
     void Steps(int n) { engine.Run(n, kStep); }

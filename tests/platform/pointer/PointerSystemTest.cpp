@@ -5,6 +5,7 @@
 #include "platform/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/pointer/PointerSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -26,6 +27,7 @@ void Pressable::Reflect(TypeBuilder<Pressable>&) {}
 class PointerTest : public ::testing::Test {
 protected:
     PointerTest() {
+        engine.Add<PhysicsSystem>(); // after the input service
         Calls().clear();
         Screen::SetSize(800, 400);
         engine.AddSystem(&pointer);

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/gui/GuiClient.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/gui/ImGuiGui.h"
@@ -90,6 +91,7 @@ private:
 class SdlWindowTest : public ::testing::Test {
 protected:
     SdlWindowTest() {
+        engine.Add<AudioSystem>(); // the window's sound device plays its mixer
         Sprites::Clear();
         AppCalls().clear();
         root = fs::temp_directory_path() / ("nr_sdl_window_" + std::to_string(::getpid()));
