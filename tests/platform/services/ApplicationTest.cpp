@@ -44,7 +44,6 @@ std::string ReadFile(const fs::path& p) {
 class ApplicationTest : public testing::Test {
 protected:
     ApplicationTest() {
-        InAppBrowser::ClearHistory();
         Application::SetUrlLauncher([this](const std::string& url) {
             launched.push_back(url);
             return true;
@@ -55,7 +54,6 @@ protected:
         fs::create_directories(dir);
     }
     ~ApplicationTest() override {
-        ActivityBridge::SetMoveTaskToBackHook(nullptr);
         fs::remove_all(dir);
     }
 
@@ -209,6 +207,7 @@ TEST_F(ApplicationTest, QuitBackgroundAndFrameRate) {
 }
 
 TEST(DeviceTest, TheDesktopIsNeitherAndroidNorIos) {
+    Engine engine; // the model set is the engine's
     EXPECT_EQ(Device::Platform(), "desktop");
     EXPECT_FALSE(Device::IsAndroid());
     EXPECT_FALSE(Device::IsIOS());
