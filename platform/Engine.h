@@ -102,6 +102,12 @@ public:
     }
     template <class T> T* Find() const { return services.Find<T>(); }
     template <class T> T& Get() const { return services.Get<T>(); }
+    // The engine's own state outside the frame (screen, generator, settings): made on first use.
+    template <class T> T& FindOrAdd() {
+        static_assert(!std::is_base_of_v<EngineSystem, T>, "a system joins the frame: add it where the engine is built");
+        if (T* s = services.Find<T>()) return *s;
+        return services.Add<T>();
+    }
 
     // --- scenes and templates, read from the asset source (a folder on disk unless set otherwise) ---
     void SetAssetRoot(std::filesystem::path root);

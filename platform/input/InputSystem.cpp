@@ -10,29 +10,20 @@
 
 namespace platform {
 namespace {
-InputSystem* gCurrent = nullptr;
-
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 } // namespace
 
-InputSystem::InputSystem(Engine& engine_, InputSettings settings_) : engine(engine_) {
-    assert(!gCurrent && "only one InputSystem may be current at a time");
-    gCurrent = this;
-    SetSettings(std::move(settings_));
-    engine.AddSystem(this);
-}
+InputSystem::InputSystem(InputSettings settings_) { SetSettings(std::move(settings_)); }
 
-InputSystem::~InputSystem() {
-    engine.RemoveSystem(this);
-    gCurrent = nullptr;
-}
+InputSystem::~InputSystem() = default;
 
 InputSystem& InputSystem::Get() {
-    assert(gCurrent && "no InputSystem exists: create one after the Engine");
-    return *gCurrent;
+    InputSystem* s = Current();
+    assert(s && "the engine has no InputSystem: add it where the engine is built");
+    return *s;
 }
 
-InputSystem* InputSystem::Current() { return gCurrent; }
+InputSystem* InputSystem::Current() { return Engine::HasCurrent() ? Engine::Current().Find<InputSystem>() : nullptr; }
 
 // ---------------------------------------------------------------- feed
 

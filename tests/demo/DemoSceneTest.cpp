@@ -17,6 +17,7 @@
 #include "demo/DemoGround.h"
 #include "demo/DemoPilot.h"
 #include "platform/Engine.h"
+#include "platform/EngineServices.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
@@ -48,7 +49,6 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     DemoSceneTest() {
-        Screen::Reset();
         Sprites::Clear();
         Random::Seed(7);
         data = fs::temp_directory_path() / ("nr_demo_scene_" + std::to_string(::getpid()));
@@ -65,7 +65,6 @@ protected:
     ~DemoSceneTest() override {
         engine.RemoveSystem(&render);
         Sprites::Clear();
-        Screen::Reset();
         fs::remove_all(data);
     }
     void Load() {
@@ -78,7 +77,7 @@ protected:
 
     fs::path data;
     Engine engine;
-    InputSystem input{engine};
+    InputSystem& input = AddEngineServices(engine);
     RenderSystem render;
 };
 

@@ -27,6 +27,8 @@
 #include "platform/SceneData.h"
 #include "platform/Time.h"
 #include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/TextRenderer.h"
 #include "progress/LevelManager.h"
@@ -103,6 +105,8 @@ public:
     static constexpr float kFrame = 0.02f;
 
     ControllerTest() {
+        engine.Add<platform::PhysicsSystem>();
+        engine.Add<platform::AudioSystem>();
         platform::Random::Seed(7);
         GameEventManager::ResetForTests();
         Events().clear();

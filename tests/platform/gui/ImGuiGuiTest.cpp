@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/Time.h"
 #include "platform/gui/ImGuiGui.h"
 
 using namespace platform;
@@ -32,7 +31,7 @@ protected:
         gui.EndPass();
     }
 
-    Engine engine; // the clock ImGui reads
+    Engine engine; // the clock the pass reads
     ImGuiGui gui;
     bool okPressed = false;
     bool otherPressed = false;

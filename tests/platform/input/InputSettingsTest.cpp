@@ -102,7 +102,7 @@ TEST(InputSettingsTest, AnInputSystemReadsTheAxesItIsGiven) {
     steer.positive = KeyCode::E;
     steer.sensitivity = 10;
     s.axes = {steer};
-    InputSystem input(engine, s);
+    InputSystem& input = engine.Add<InputSystem>(s);
     input.QueueKey(KeyCode::E, true);
     engine.Step(0.02f);
     EXPECT_NEAR(Input::GetAxis("Steer"), 0.2f, 1e-6f);

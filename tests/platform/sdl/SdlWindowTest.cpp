@@ -18,6 +18,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/gui/GuiClient.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/gui/ImGuiGui.h"
@@ -91,8 +92,7 @@ private:
 class SdlWindowTest : public ::testing::Test {
 protected:
     SdlWindowTest() {
-        Screen::Reset();
-        SortingLayers::Reset();
+        engine.Add<AudioSystem>(); // the window's sound device plays its mixer
         Sprites::Clear();
         AppCalls().clear();
         root = fs::temp_directory_path() / ("nr_sdl_window_" + std::to_string(::getpid()));
@@ -109,8 +109,6 @@ protected:
         if (backend) backend->Shutdown(engine);
         engine.RemoveSystem(&render);
         Sprites::Clear();
-        Screen::Reset();
-        FontMetrics::Install(nullptr);
         fs::remove_all(root);
     }
 
