@@ -27,7 +27,7 @@ void Collider2D::Reflect(TypeBuilder<Collider2D>& b) {
     b.Field<&Collider2D::offset>("offset").Field<&Collider2D::isTrigger>("isTrigger");
 }
 
-void Collider2D::OnEnable() { PhysicsSystem::Install(Engine::Current()).AddCollider(*this); }
+void Collider2D::OnEnable() { Engine::Current().Get<PhysicsSystem>().AddCollider(*this); }
 
 void Collider2D::OnDisable() {
     if (PhysicsSystem* s = PhysicsSystem::Current()) s->RemoveCollider(*this, true);

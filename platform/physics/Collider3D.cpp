@@ -8,7 +8,7 @@ namespace platform {
 
 void Collider3D::Reflect(TypeBuilder<Collider3D>& b) { b.Field<&Collider3D::isTrigger>("isTrigger"); }
 
-void Collider3D::OnEnable() { PhysicsSystem::Install(Engine::Current()).AddCollider3D(*this); }
+void Collider3D::OnEnable() { Engine::Current().Get<PhysicsSystem>().AddCollider3D(*this); }
 
 void Collider3D::OnDisable() {
     if (PhysicsSystem* s = PhysicsSystem::Current()) s->RemoveCollider3D(*this);

@@ -6,8 +6,9 @@ namespace platform {
 
 namespace {
 
-// Writes go to the current engine's system, added if it has none; reads without one see the defaults.
-PhysicsSettings& Writable() { return PhysicsSystem::Install(Engine::Current()).Settings(); }
+// Writes go to the current engine's system (an engine that runs physics adds it where it is built); reads
+// without one see the defaults.
+PhysicsSettings& Writable() { return Engine::Current().Get<PhysicsSystem>().Settings(); }
 
 template <class F> auto Read(F&& read) {
     if (PhysicsSystem* s = PhysicsSystem::Current()) return read(s->Settings());

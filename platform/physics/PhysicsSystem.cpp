@@ -9,10 +9,6 @@
 
 namespace platform {
 
-PhysicsSystem& PhysicsSystem::Install(Engine& engine) {
-    return engine.Get<PhysicsSystem>();
-}
-
 PhysicsSystem* PhysicsSystem::Current() { return Engine::HasCurrent() ? Engine::Current().Find<PhysicsSystem>() : nullptr; }
 
 PhysicsSystem::PhysicsSystem()

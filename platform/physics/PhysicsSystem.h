@@ -34,8 +34,6 @@ class Collider3D;
 
 class PhysicsSystem : public EngineSystem {
 public:
-    // The system of this Engine, added on first use when the engine was built without one.
-    static PhysicsSystem& Install(Engine& engine);
     // The current engine's system, or null when it has none.
     static PhysicsSystem* Current();
 

@@ -34,7 +34,7 @@ void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& b) {
         .Field<&Rigidbody2D::isBullet>("isBullet");
 }
 
-void Rigidbody2D::OnEnable() { PhysicsSystem::Install(Engine::Current()).AddBody(*this); }
+void Rigidbody2D::OnEnable() { Engine::Current().Get<PhysicsSystem>().AddBody(*this); }
 
 void Rigidbody2D::OnDisable() {
     if (PhysicsSystem* s = PhysicsSystem::Current()) s->RemoveBody(*this, true);
