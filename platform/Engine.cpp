@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/detail/Due.h"
 #include "platform/detail/LifecycleQueues.h"
+#include "platform/detail/Lookups.h"
 #include "platform/detail/Messenger.h"
 #include "platform/detail/ObjectStore.h"
 #include "platform/detail/SceneLoader.h"
@@ -399,71 +400,12 @@ void Engine::FreeObject(GameObject& obj) {
 
 // ---- look-ups
 
-namespace {
-// Depth-first search over active objects without allocating.
-template <class Pred> GameObject* FindActive(GameObject& o, Pred& pred) {
-    if (!o.activeSelf() || o.IsDestroyed()) return nullptr;
-    if (pred(o)) return &o;
-    Transform& tf = o.transform();
-    for (int i = 0; i < tf.childCount(); ++i)
-        if (GameObject* r = FindActive(tf.GetChild(i)->gameObject(), pred)) return r;
-    return nullptr;
-}
-} // namespace
-
-GameObject* Engine::Find(std::string_view nameOrPath) const {
-    const auto& roots = Roots();
-    size_t slash = nameOrPath.find('/');
-    if (slash == 0) { // "/Root/Child": from a root object
-        nameOrPath.remove_prefix(1);
-        slash = nameOrPath.find('/');
-        std::string_view first = nameOrPath.substr(0, slash);
-        for (GameObject* r : roots) {
-            if (r->name != first || !r->activeFlag || r->destroyRequested) continue;
-            if (slash == std::string_view::npos) return r;
-            Transform* t = r->tf.Find(nameOrPath.substr(slash + 1));
-            if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
-        }
-        return nullptr;
-    }
-    std::string_view first = nameOrPath.substr(0, slash);
-    auto pred = [&](GameObject& o) {
-        if (o.name != first) return false;
-        if (slash == std::string_view::npos) return true;
-        Transform* t = o.tf.Find(nameOrPath.substr(slash + 1));
-        return t && t->gameObject().activeInHierarchy();
-    };
-    for (GameObject* r : roots) {
-        if (GameObject* o = FindActive(*r, pred)) {
-            if (slash == std::string_view::npos) return o;
-            return &o->tf.Find(nameOrPath.substr(slash + 1))->gameObject();
-        }
-    }
-    return nullptr;
-}
-
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    auto pred = [&](GameObject& o) { return o.tagName == tag; };
-    for (GameObject* r : Roots())
-        if (GameObject* o = FindActive(*r, pred)) return o;
-    return nullptr;
-}
-
+GameObject* Engine::Find(std::string_view nameOrPath) const { return detail::Find(Roots(), nameOrPath); }
+GameObject* Engine::FindWithTag(std::string_view tag) const { return detail::FindWithTag(Roots(), tag); }
 void Engine::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    auto pred = [&](GameObject& o) {
-        if (o.tagName == tag) out.push_back(&o);
-        return false;
-    };
-    for (GameObject* r : Roots()) FindActive(*r, pred);
+    detail::FindAllWithTag(Roots(), tag, out);
 }
-
-void Engine::AllActiveObjects(std::vector<GameObject*>& out) const {
-    auto pred = [&](GameObject& o) {
-        out.push_back(&o);
-        return false;
-    };
-    for (GameObject* r : Roots()) FindActive(*r, pred);
-}
+void Engine::AllActiveObjects(std::vector<GameObject*>& out) const { detail::AllActive(Roots(), out); }
 
 void Engine::RootObjects(std::vector<GameObject*>& out) const {
     for (GameObject* r : Roots())

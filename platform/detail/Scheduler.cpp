@@ -60,19 +60,20 @@ void Scheduler::RunDelayedCalls() {
     // Calls scheduled in this frame, before this pass or during it, wait for a later one.
     const float now = clock.time();
     const int64_t frame = clock.frameCount();
-    const size_t n = delayedCalls.size();
-    for (;;) {
-        size_t best = n;
-        for (size_t i = 0; i < n; ++i) {
-            const DelayedCall& d = delayedCalls[i];
-            if (!d.entry || d.frame >= frame || !Due(now, d.due)) continue;
-            if (best == n || d.due < delayedCalls[best].due ||
-                (d.due == delayedCalls[best].due && d.order < delayedCalls[best].order))
-                best = i;
-        }
-        if (best == n) break;
-        DelayedCall d = delayedCalls[best];
-        delayedCalls[best].entry = nullptr;
+    due.clear();
+    for (size_t i = 0; i < delayedCalls.size(); ++i) {
+        const DelayedCall& d = delayedCalls[i];
+        if (d.entry && d.frame < frame && Due(now, d.due)) due.push_back(static_cast<uint32_t>(i));
+    }
+    std::sort(due.begin(), due.end(), [this](uint32_t a, uint32_t b) {
+        const DelayedCall& x = delayedCalls[a];
+        const DelayedCall& y = delayedCalls[b];
+        return x.due != y.due ? x.due < y.due : x.order < y.order;
+    });
+    for (uint32_t i : due) {
+        DelayedCall d = delayedCalls[i];
+        if (!d.entry) continue; // cancelled by an earlier call of this pass
+        delayedCalls[i].entry = nullptr;
         if (Component* c = store.ComponentAt(d.owner); c && !c->IsDestroyed()) d.entry->invoke(c, {});
     }
     size_t w = 0;

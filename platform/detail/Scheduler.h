@@ -68,6 +68,7 @@ private:
     const ObjectStore& store;
     const Clock& clock;
     std::vector<DelayedCall> delayedCalls;
+    std::vector<uint32_t> due; // indices of this pass's due calls, in running order
     uint64_t nextCallOrder = 1;
     std::vector<SequenceSlot> sequences;
     std::vector<uint32_t> freeSequences;
