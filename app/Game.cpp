@@ -10,7 +10,9 @@
 #include "app/Registration.h"
 #include "progress/LevelManager.h"
 #include "platform/Engine.h"
+#include "platform/EngineServices.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -74,23 +76,21 @@ int RunGame(const Options& options) {
     }
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    Random::Seed(seed);
-    if (!options.dataDir.empty()) Preferences::SetDirectory(options.dataDir);
-    else Preferences::SetDirectory(Preferences::DefaultDirectory());
-
     Engine engine;
+    Random::Seed(seed);
+    // No data folder given: the default one.
+    engine.Add<PreferenceStore>(options.dataDir);
     engine.SetAssetRoot(FindAssets(options));
     engine.onPersist = [] { Preferences::Save(); };
     RegisterAllComponents();
 
     if (options.validate) return Validate(engine);
 
+    InputSystem& input = AddEngineServices(engine, {InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile)});
+
     // The project's layer matrix keeps shots from testing against shots; without the file every layer meets every layer.
     const fs::path physicsSettings = engine.AssetRoot() / "settings" / "physics.json";
     if (std::error_code ec; fs::exists(physicsSettings, ec)) Physics2D::LoadSettings(physicsSettings);
-
-    // Input joins first, so its BeginFrame runs before every other system's.
-    InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
     if (!options.replay.empty()) {
         if (!input.StartReplay(options.replay)) return 2;
         if (auto replaySeed = input.ReplaySeed()) Random::Seed(*replaySeed);

@@ -5,6 +5,7 @@
 
 #include "audio/SoundFxManager.h"
 #include "gameplay/HitEffects.h"
+#include "gameplay/ZARPlaySound.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -15,13 +16,6 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/render/Renderer.h"
-
-// The death effect's own sound component comes with the gameplay effects; until it exists the enemy
-// has no list to pick from and plays nothing extra.
-#if __has_include("gameplay/ZARPlaySound.h")
-#include "gameplay/ZARPlaySound.h"
-#define NR_HAS_PLAY_SOUND 1
-#endif
 
 using namespace platform;
 
@@ -44,15 +38,13 @@ void PlaySound(const AudioClipRef& clip) {
     if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(clip);
 }
 
-void PlayDeathSound([[maybe_unused]] GameObject& effect) {
-#ifdef NR_HAS_PLAY_SOUND
+void PlayDeathSound(GameObject& effect) {
     if (auto* ps = effect.GetComponent<ZARPlaySound>(); ps && !ps->audioList.empty()) {
         const int n = static_cast<int>(ps->audioList.size());
         // The upper bound is excluded, so the last clip of a longer list never plays here.
         const int k = n == 1 ? 0 : Random::Range(0, n - 1);
         PlaySound(ps->audioList[static_cast<size_t>(k)]);
     }
-#endif
 }
 
 } // namespace

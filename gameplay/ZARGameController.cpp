@@ -1,10 +1,12 @@
 #include "gameplay/ZARGameController.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 
 #include "audio/SoundFxManager.h"
 #include "gameplay/GameEventManager.h"
+#include "gameplay/SavedRunPart.h"
 #include "gameplay/ZARPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -19,17 +21,7 @@
 #include "platform/audio/AudioClipRef.h"
 #include "platform/render/TextRenderer.h"
 #include "progress/LevelManager.h"
-
-// The colour animator and the item spawner are optional companions: their stored indices take part
-// in the saved run only once those components exist in the game.
-#if __has_include("gameplay/ZARAnimateColors.h")
-#include "gameplay/ZARAnimateColors.h"
-#define ZAR_HAS_ANIMATE_COLORS 1
-#endif
-#if __has_include("gameplay/ZARSpawnItems.h")
-#include "gameplay/ZARSpawnItems.h"
-#define ZAR_HAS_SPAWN_ITEMS 1
-#endif
+#include "progress/NumberFormat.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -403,7 +395,7 @@ void ZARGameController::AddScore(int addValue) {
     if (sum > INT_MAX) sum = INT_MAX;
     if (sum < INT_MIN) sum = INT_MIN;
     score = static_cast<int>(sum);
-    SetChildText(scoreObject, "Text", FormatScore(score, leadingZeroes));
+    SetChildText(scoreObject, "Text", NumberFormat::Custom(score, leadingZeroes));
 }
 
 void ZARGameController::SetScoreMultiplier(float setValue) { scoreMultiplier = setValue; }
@@ -460,14 +452,8 @@ void ZARGameController::SaveProgress() {
     Preferences::SetInt(Key("score"), score);
     Preferences::SetFloat(Key("speed"), player->speed);
     Preferences::SetInt(Key("weapon"), player->weaponIndex);
-#ifdef ZAR_HAS_ANIMATE_COLORS
-    if (GameObject* bg = Engine::Current().Find("Background"))
-        if (auto* colors = bg->GetComponent<ZARAnimateColors>())
-            Preferences::SetInt(Key("backgroundColor"), colors->colorIndex);
-#endif
-#ifdef ZAR_HAS_SPAWN_ITEMS
-    if (auto* items = GetComponent<ZARSpawnItems>()) Preferences::SetInt(Key("itemIndex"), items->itemIndex);
-#endif
+    for (SavedRunPart* part : RunParts())
+        if (part) Preferences::SetInt(Key(part->RunKeyWord()), part->RunValue());
 }
 
 void ZARGameController::LoadProgress() {
@@ -479,17 +465,16 @@ void ZARGameController::LoadProgress() {
         player->speed = Preferences::GetFloat(Key("speed"), player->speed);
         player->weaponIndex = Preferences::GetInt(Key("weapon"), 0);
     }
-#ifdef ZAR_HAS_ANIMATE_COLORS
-    if (GameObject* bg = Engine::Current().Find("Background"))
-        if (auto* colors = bg->GetComponent<ZARAnimateColors>()) {
-            colors->colorIndex = Preferences::GetInt(Key("backgroundColor"), colors->colorIndex);
-            colors->SetColor();
-        }
-#endif
-#ifdef ZAR_HAS_SPAWN_ITEMS
-    if (auto* items = GetComponent<ZARSpawnItems>())
-        items->itemIndex = Preferences::GetInt(Key("itemIndex"), items->itemIndex);
-#endif
+    for (SavedRunPart* part : RunParts())
+        if (part) part->RestoreRun(Preferences::GetInt(Key(part->RunKeyWord()), part->RunValue()));
+}
+
+std::array<SavedRunPart*, 2> ZARGameController::RunParts() const {
+    GameObject* background = Engine::Current().Find("Background");
+    std::array<SavedRunPart*, 2> parts{background ? background->GetComponent<SavedRunPart>() : nullptr,
+                                       GetComponent<SavedRunPart>()};
+    if (parts[0] == parts[1]) parts[1] = nullptr; // the controller's own object named "Background"
+    return parts;
 }
 
 void ZARGameController::ClearProgress() {
@@ -510,100 +495,6 @@ void ZARGameController::SetChildText(const platform::ObjectRef& holder, std::str
 
 void ZARGameController::PlaySound(const platform::AudioClipRef& clip) const {
     if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(clip);
-}
-
-std::string ZARGameController::FormatScore(int value, std::string_view format) {
-    if (format.empty()) return platform::Str(value);
-
-    // Tokens of the first section: 'd' a digit place ("0" or "#"), '.' the decimal point, 'L' literal text.
-    struct Token {
-        char kind;
-        char place; // '0' or '#' for digit places
-        std::string text;
-    };
-    std::vector<Token> tokens;
-    bool grouping = false, seenPoint = false, pendingComma = false, seenIntPlace = false;
-    for (size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if (c == ';') break; // other sections are not used: a negative value gets a leading "-"
-        if (c == '0' || c == '#') {
-            if (pendingComma && seenIntPlace && !seenPoint) grouping = true;
-            pendingComma = false;
-            if (!seenPoint) seenIntPlace = true;
-            tokens.push_back({'d', c, {}});
-        } else if (c == '.') {
-            if (!seenPoint) tokens.push_back({'.', 0, {}});
-            seenPoint = true;
-            pendingComma = false;
-        } else if (c == ',') {
-            pendingComma = true; // a separator only between digit places; scaling commas are dropped
-        } else if (c == '\\' && i + 1 < format.size()) {
-            tokens.push_back({'L', 0, std::string(1, format[++i])});
-        } else if (c == '\'' || c == '"') {
-            size_t end = format.find(c, i + 1);
-            if (end == std::string_view::npos) end = format.size();
-            tokens.push_back({'L', 0, std::string(format.substr(i + 1, end - i - 1))});
-            i = end;
-        } else {
-            tokens.push_back({'L', 0, std::string(1, c)});
-        }
-    }
-
-    int intPlaces = 0, firstZero = -1, fractionZeroes = 0;
-    bool afterPoint = false, hasPoint = false;
-    for (const Token& t : tokens) {
-        if (t.kind == '.') afterPoint = hasPoint = true;
-        if (t.kind != 'd') continue;
-        if (afterPoint) {
-            if (t.place == '0') ++fractionZeroes;
-        } else {
-            if (t.place == '0' && firstZero < 0) firstZero = intPlaces;
-            ++intPlaces;
-        }
-    }
-    if (intPlaces == 0 && !hasPoint) {
-        bool anyPlace = false;
-        for (const Token& t : tokens) anyPlace |= t.kind == 'd';
-        if (!anyPlace) { // no digit place at all: the text stands as designed
-            std::string out = value < 0 ? "-" : "";
-            for (const Token& t : tokens) out += t.text;
-            return out;
-        }
-    }
-
-    const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
-    std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
-    const int minDigits = firstZero < 0 ? 0 : intPlaces - firstZero;
-    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, minDigits - digits.size(), '0');
-    const int shown = static_cast<int>(digits.size());
-
-    std::string out = value < 0 ? "-" : "";
-    // Emits the digit `fromRight` places left of the units, with its group separator.
-    auto emitDigit = [&](int fromRight) {
-        out += digits[static_cast<size_t>(shown - 1 - fromRight)];
-        if (grouping && fromRight > 0 && fromRight % 3 == 0) out += ',';
-    };
-    int place = 0;
-    afterPoint = false;
-    for (const Token& t : tokens) {
-        if (t.kind == 'L') {
-            out += t.text;
-        } else if (t.kind == '.') {
-            if (intPlaces == 0)
-                for (int k = shown - 1; k >= 0; --k) emitDigit(k);
-            afterPoint = true;
-            if (fractionZeroes > 0) out += '.';
-        } else if (afterPoint) {
-            if (t.place == '0') out += '0'; // an integer has no fraction digits
-        } else {
-            const int fromRight = intPlaces - 1 - place;
-            if (place == 0)
-                for (int k = shown - 1; k > fromRight; --k) emitDigit(k); // digits beyond the places
-            if (fromRight < shown) emitDigit(fromRight);
-            ++place;
-        }
-    }
-    return out;
 }
 
 } // namespace ZAR

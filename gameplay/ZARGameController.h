@@ -5,6 +5,7 @@
 // layers, and runs the victory, defeat and boss-defeated sequences that raise the GameEventManager
 // events. Times in game seconds; areas are corner-to-corner (x, y, width, height are two corners).
 // One per level scene; lives with its object.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 
 namespace ZAR {
 
+class SavedRunPart;
 class ZARPlayer;
 
 class ZARGameController : public platform::Component {
@@ -73,11 +75,6 @@ public:
     // Waits `time` seconds of game time; every wait of the other sequences goes through it.
     platform::Sequence WaitASec(float time);
 
-    // The score text for a custom numeric format made of digit places ("0" padded, "#" optional),
-    // literals, quoted or escaped text, "," grouping and a "." fraction: "000000" shows 1234 as
-    // "001234". An empty format shows plain decimal.
-    static std::string FormatScore(int value, std::string_view format);
-
     int WaveCount() const;
     bool WaveIsCleared() const { return waveIsCleared; }
     bool IsPlayerDead() const { return isPlayerDead; }
@@ -87,6 +84,8 @@ private:
     // The wave at currentWave, or null (logged with the caller's name) when there is none.
     Types::WaveGameObject* CurrentWave(std::string_view caller) const;
     ZARPlayer* Player() const;
+    // The components that keep a number in the saved run: on "Background", then on this object.
+    std::array<SavedRunPart*, 2> RunParts() const;
     platform::Vec3 SpawnPosition(const Types::Spawn& s) const;
     void SpawnFrom(Types::Spawn& s);
     void SetChildText(const platform::ObjectRef& holder, std::string_view path, const std::string& text) const;

@@ -5,7 +5,6 @@
 
 #include "audio/SoundFxManager.h"
 #include "gameplay/HitEffects.h"
-#include "gameplay/VirtualJoystick.h"
 #include "gameplay/ZARWeapon.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -16,6 +15,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/input/VirtualJoystick.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/render/Camera.h"
@@ -232,8 +232,8 @@ void ZARPlayer::Move(float d) {
         pos.y += tiltDirection.y * speed * kTiltBoost * d;
         roll = tiltDirection.x * kRollPerAxis;
     } else if (etcJoystickControls) {
-        pos.x += VirtualJoystick::Axis("Horizontal") * speed * d;
-        pos.y += VirtualJoystick::Axis("Vertical") * speed * d;
+        pos.x += platform::VirtualJoystick::Axis("Horizontal") * speed * d;
+        pos.y += platform::VirtualJoystick::Axis("Vertical") * speed * d;
         roll = gamepadDirection.x * kRollPerAxis; // the joystick's own x does not roll the ship
     } else {
         const float a = std::atan2(targetPosition.y - pos.y, targetPosition.x - pos.x);

@@ -34,11 +34,7 @@ struct ShotPool {
     }
 };
 
-ShotPool& Pool() {
-    Engine& engine = Engine::Current();
-    if (ShotPool* pool = engine.Find<ShotPool>()) return *pool;
-    return engine.Add<ShotPool>();
-}
+ShotPool& Pool() { return Engine::Current().FindOrAdd<ShotPool>(); }
 
 } // namespace
 

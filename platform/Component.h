@@ -18,6 +18,9 @@ struct Collision2D;
 class Collider3D;
 class Sequence;
 struct SequenceId;
+namespace detail {
+class LifecycleQueues;
+}
 
 enum class SendOptions { RequireReceiver, DontRequireReceiver };
 
@@ -102,6 +105,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class detail::LifecycleQueues; // keeps frameListIndex
     GameObject* owner = nullptr;
     SlotId id;
     bool enabledFlag = true;

@@ -1,7 +1,8 @@
 #pragma once
-// The engine's world: every live scene object and component, the frame loop, the destroy queue,
-// named messages, delayed calls, timed sequences and scene switching. One Engine is current at a
-// time (the application's, or a test's); game code reaches it through Engine::Current().
+// The engine's world: every live scene object and component and the frame loop. It composes its
+// parts (platform/detail/): the object store, the lifecycle queues, the scheduler of delayed calls
+// and sequences, the messenger and the scene loader. One Engine is current at a time (the
+// application's, or a test's); game code reaches it through Engine::Current().
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,11 +19,16 @@
 
 namespace platform {
 
+class AssetSource;
 class Template;
-struct ObjectSpec;
+struct ObjectDef;
+struct RemapContext;
 struct SceneData;
 class SceneLoadOperation;
 struct LoadContext;
+namespace detail {
+class SceneLoader;
+}
 
 // A service that joins the frame at fixed points (physics, tweens, audio, input, rendering).
 class EngineSystem {
@@ -63,7 +69,7 @@ public:
     GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
-    // A template by name from assets/templates (loaded once, kept for the process); null and a log line if absent.
+    // A template by name from templates/ (loaded once, kept with the engine); null and a log line if absent.
     const Template* LoadTemplate(std::string_view name);
 
     // --- look-ups (active objects only, survivors included, in a stable scene order) ---
@@ -96,10 +102,19 @@ public:
     }
     template <class T> T* Find() const { return services.Find<T>(); }
     template <class T> T& Get() const { return services.Get<T>(); }
+    // The engine's own state outside the frame (screen, generator, settings): made on first use.
+    template <class T> T& FindOrAdd() {
+        static_assert(!std::is_base_of_v<EngineSystem, T>, "a system joins the frame: add it where the engine is built");
+        if (T* s = services.Find<T>()) return *s;
+        return services.Add<T>();
+    }
 
-    // --- scenes ---
+    // --- scenes and templates, read from the asset source (a folder on disk unless set otherwise) ---
     void SetAssetRoot(std::filesystem::path root);
-    const std::filesystem::path& AssetRoot() const { return assetRoot; }
+    // Scene and template files from elsewhere (files held in memory, in tests and tools).
+    void SetAssetSource(std::shared_ptr<const AssetSource> source);
+    // The folder of the asset source; empty when it has none.
+    const std::filesystem::path& AssetRoot() const;
     // Takes effect at the end of the frame; an unknown name is logged and the current scene stays.
     void LoadScene(std::string_view name);
     // Reads and parses off the main thread; the scene switches at the end of the frame it is ready in.
@@ -108,8 +123,13 @@ public:
     void LoadSceneData(std::shared_ptr<SceneData> data);
     const std::string& CurrentSceneName() const { return sceneName; }
     bool SceneExists(std::string_view name) const;
+    bool TemplateExists(std::string_view name) const;
     // Builds a scene or template file aside (no lifecycle calls) and returns every problem found in it.
     std::vector<std::string> ValidateFile(const std::filesystem::path& file);
+    // Builds objects from data without their lifecycle calls; the caller runs ActivateNew afterwards.
+    std::vector<GameObject*> BuildObjects(const std::vector<ObjectDef>& defs, Transform* parent, LoadContext& ctx,
+                                          bool prototype);
+    void ActivateNew(const std::vector<GameObject*>& roots);
 
     // --- application events ---
     void ApplicationPause(bool paused);
@@ -120,9 +140,22 @@ public:
     // Called when the game goes to the background or quits, and at each scene change (the preferences' save).
     std::function<void()> onPersist;
 
-    // --- internals for Component and GameObject ---
+    // --- handles and sequences by id ---
     GameObject* ResolveObject(SlotId id) const;
     Component* ResolveComponent(SlotId id) const;
+    SequenceId StartSequence(SlotId owner, Sequence&& seq);
+    void StopSequence(SequenceId id);
+    bool IsSequenceRunning(SequenceId id) const;
+    size_t LiveObjectCount() const;
+
+private:
+    // Objects and components reach the engine through these.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend class detail::SceneLoader;
+    struct Parts;
+
     void HierarchyChanged(GameObject& obj, bool wasActive);
     void SetObjectActive(GameObject& obj, bool on);
     void SetComponentEnabled(Component& c, bool on);
@@ -132,119 +165,51 @@ public:
     void CancelInvoke(const Component& c, std::string_view method); // empty: all of them
     bool IsInvoking(const Component& c, std::string_view method) const;
     SequenceId StartSequence(Component& c, Sequence&& seq);
-    SequenceId StartSequence(SlotId owner, Sequence&& seq);
-    void StopSequence(SequenceId id);
     void StopSequencesOf(const Component& c);
-    bool IsSequenceRunning(SequenceId id) const;
-    // Builds objects from data without their lifecycle calls; the caller runs ActivateNew afterwards.
-    std::vector<GameObject*> BuildObjects(const std::vector<ObjectSpec>& specs, Transform* parent, LoadContext& ctx,
-                                          bool prototype);
-    void ActivateNew(const std::vector<GameObject*>& roots);
-    size_t LiveObjectCount() const { return liveObjects; }
 
-private:
-    struct ObjectSlot {
-        std::unique_ptr<GameObject> obj;
-        uint32_t generation = 1;
-    };
-    struct ComponentSlot {
-        Component* c = nullptr;
-        uint32_t generation = 1;
-    };
-    struct DelayedCall {
-        SlotId owner;
-        const MessageEntry* entry = nullptr;
-        float due = 0;
-        uint64_t order = 0;
-    };
-    struct DelayedDestroy {
-        SlotId object;
-        SlotId component;
-        float due = 0;
-    };
-    struct SequenceSlot {
-        Sequence::Handle handle;
-        SlotId owner;
-        uint32_t generation = 1;
-        bool running = false;
-        bool cancelled = false;
-    };
+    // For the scene loader: an object with a definition's name, tag, layer, flag and pose, and a
+    // component with its enabled flag, both without lifecycle calls.
+    GameObject* CreateFromDef(const ObjectDef& def, Transform* parent, bool prototype);
+    void AddBuiltComponent(GameObject& obj, Component* c, bool enabled);
 
-    void RegisterObject(GameObject& obj);
-    void RegisterComponent(GameObject& obj, Component& c);
     void RunAwake(Component& c);
     void RunEnable(Component& c);
     void RunDisable(Component& c, bool objectDeactivated);
     void ActivateTree(GameObject& obj);
     void DeactivateTree(GameObject& obj);
-    void QueueStart(Component& c);
     void RunStarts();
-    void AddToFrameLists(Component& c);
-    void RemoveFromFrameLists(Component& c);
-    void CompactFrameLists();
     void RunFixedSteps();
-    void RunDelayedCalls();
-    void RunSequences();
-    void ResumeSequence(uint32_t index);
-    void FinishSequence(uint32_t index);
     void ProcessDestroyQueue();
     void DestroyNow(GameObject& obj);
     void MarkDestroyed(GameObject& obj);
     void DestroyComponentNow(Component& c);
     void FreeObject(GameObject& obj);
     void SwitchScene();
-    void BuildScene(const SceneData& data);
-    GameObject* CloneTree(const GameObject& src, Transform* parent, struct RemapContext& remap);
-    void ForEachActiveObject(const std::function<void(GameObject&)>& fn) const;
-    void ForEachAwakeComponent(const std::function<void(Component&)>& fn);
+    GameObject* CloneTree(const GameObject& src, Transform* parent, RemapContext& remap);
     GameObject* CopyTree(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
-    std::shared_ptr<SceneData> ReadScene(std::string_view name, bool logMissing) const;
+    void ForEachAwakeComponent(const std::function<void(Component&)>& fn);
+    const std::vector<GameObject*>& Roots() const;
 
-    std::vector<ObjectSlot> objects;
-    std::vector<uint32_t> freeObjects;
-    std::vector<ComponentSlot> comps;
-    std::vector<uint32_t> freeComps;
-    std::vector<GameObject*> roots; // in scene order
-    size_t liveObjects = 0;
-    uint64_t nextOrder = 1;
-
-    std::vector<Component*> frameLists[3]; // Update, LateUpdate, FixedUpdate; null entries are removed ones
-    bool frameListsDirty = false;
-    std::vector<SlotId> startQueue;
-    std::vector<SlotId> startBatch;
-    std::unique_ptr<RemapContext> copyRemapStorage; // reused by every copy
-    std::vector<SlotId> destroyObjects;
-    std::vector<SlotId> destroyComps;
-    std::vector<SlotId> destroyBatch;
-    std::vector<SlotId> destroyTree;
-    std::vector<DelayedDestroy> delayedDestroys;
-    std::vector<DelayedCall> delayedCalls;
-    uint64_t nextCallOrder = 1;
-    std::vector<SequenceSlot> sequences;
-    std::vector<uint32_t> freeSequences;
+    std::unique_ptr<Parts> parts;
     std::vector<EngineSystem*> systems;
-    Services services; // after the object storage in the destructor's order: objects go first
-    float fixedAccumulator = 0;
+    Services services; // destroyed after the objects: a collider leaves its world in its destructor
     platform::Clock clock;
+    float fixedAccumulator = 0;
+    uint64_t nextOrder = 1;
     int building = 0; // > 0 while objects are built from data or copied: no lifecycle calls yet
-
-    std::filesystem::path assetRoot;
     std::string sceneName;
-    std::shared_ptr<SceneData> pendingScene;
-    std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads;
-    std::vector<std::unique_ptr<Template>> templates;
     bool quitRequested = false;
     bool inFrame = false;
 };
 
 template <class T> T* Engine::FindObjectOfType() const {
-    for (GameObject* r : roots)
+    for (GameObject* r : Roots())
         if (auto* c = r->GetComponentInChildren<T>(false)) return c;
     return nullptr;
 }
 
 template <class T> void Engine::FindObjectsOfType(std::vector<T*>& out) const {
-    for (GameObject* r : roots) r->GetComponentsInChildren<T>(out, false);
+    for (GameObject* r : Roots()) r->GetComponentsInChildren<T>(out, false);
 }
 
 } // namespace platform

@@ -71,11 +71,8 @@ bool FieldCodec<TemplateRef>::Load(TemplateRef& v, const Json& j, LoadContext& c
     if (!j.is_string()) return false;
     std::string name = j.get<std::string>();
     v = TemplateRef(name);
-    if (!name.empty() && Engine::HasCurrent()) {
-        std::error_code ec;
-        auto file = Engine::Current().AssetRoot() / "templates" / (name + ".json");
-        if (!std::filesystem::is_regular_file(file, ec)) ctx.Problem("", Str("no template named \"", name, "\""));
-    }
+    if (!name.empty() && Engine::HasCurrent() && !Engine::Current().TemplateExists(name))
+        ctx.Problem("", Str("no template named \"", name, "\""));
     return true;
 }
 

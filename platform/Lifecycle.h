@@ -13,13 +13,14 @@
 //      physics step with its contact and trigger calls
 //   4. Start again (for components created in step 3)
 //   5. Update of every started, enabled component on an active object
-//   6. timed sequences whose wait is over, then due delayed calls
+//   6. timed sequences whose wait is over (one waiting for another resumes in the pass that one
+//      ends in), then due delayed calls (none scheduled in this frame)
 //   7. systems' AfterUpdate (tweens)
 //   8. LateUpdate
 //   9. the destroy queue: OnDisable then OnDestroy for everything destroyed this frame, then freed;
 //      a handle to it reads as null from here on
 //  10. a pending scene switch: the old scene's objects (but survivors) are destroyed as in 9,
-//      the preferences are saved, the new scene is built as above
+//      the preferences are saved, the new scene is built as above, then systems' SceneChanged
 //  11. systems' EndFrame (rendering, audio)
 //
 // Rules:
@@ -30,6 +31,7 @@
 // - Once Destroy is called, the object's components get no more Update, LateUpdate or FixedUpdate;
 //   their OnDisable and OnDestroy come at the end of the frame.
 // - Named messages reach disabled components but not inactive objects.
-// - Delayed calls run while their component exists, enabled or not, never after it is destroyed.
+// - Delayed calls run while their component exists, enabled or not, never after it is destroyed,
+//   and never in the frame they were scheduled in.
 #include "platform/Component.h"
 #include "platform/Engine.h"

@@ -1,31 +1,14 @@
 #pragma once
-// The persistent key/value store of the game: int32, float and string values under text keys,
-// kept in memory and written to one JSON file by Save(). Lives for the whole process (all static).
-//
-// Contract:
-// - Keys are case-sensitive UTF-8 text of any content (empty, spaces, slashes, NUL...); they are only
-//   ever JSON-escaped into the file and never become part of a path. A key or string value that is
-//   not valid UTF-8 is refused with an error log (the file could not hold it faithfully).
-// - Keys are typed: a key holds one int, float or string. A getter of another type returns the
-//   caller's default; a setter of another type replaces the value and its type.
-// - The file is <directory>/prefs.json, loaded lazily on first use (or by Load()). The directory is
-//   SetDirectory()'s, else DefaultDirectory(). Format (version 1), floats always with a fraction or
-//   exponent so they stay floats; non-finite floats as the strings "nan", "inf", "-inf":
-//     {"version": 1, "entries": {"coins": {"t": "int", "v": 5},
-//                                "volume": {"t": "float", "v": 0.5},
-//                                "name": {"t": "string", "v": "Zed"}}}
-// - Save() writes only when something changed. It writes prefs.json.tmp, flushes and fsyncs it, copies
-//   the previous good file to prefs.json.bak and renames the temp over prefs.json, so a crash at any
-//   point leaves a whole file behind.
-// - A file that cannot be read or parsed is logged, renamed to prefs.json.corrupt-<UTC time> and the
-//   backup (else an empty store) is used; if it cannot be set aside, saving stays off for the process
-//   rather than overwrite it. Entries of a bad shape inside a good file are logged and dropped.
-// Thread-safe, though the game only calls it from the main thread.
+// The face game code uses for the preferences: static reads and writes of the current engine's
+// PreferenceStore (platform/PreferenceStore.h, which holds the contract). It keeps no state of its
+// own; an engine built without a store gets one in DefaultDirectory() on first use.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace platform {
+
+class PreferenceStore;
 
 class Preferences {
 public:
@@ -52,10 +35,8 @@ public:
     // $NOVARAIDER_DATA_DIR, else $XDG_DATA_HOME/novaraider, else ~/.local/share/novaraider.
     static std::filesystem::path DefaultDirectory();
 
-    // Tests: forget everything in memory without saving and live in dir from now on.
-    static void ResetForTests(const std::filesystem::path& dir);
-    // Tests: Save() stops after the temp file is written, as a crash before the rename would.
-    static void SimulateCrashBeforeRenameForTests(bool on);
+    // The current engine's store.
+    static PreferenceStore& Store();
 };
 
 } // namespace platform

@@ -2,16 +2,13 @@
 
 #include <utility>
 
+#include "platform/Engine.h"
+
 namespace platform {
 namespace {
 // splitmix64 seeding a xoshiro256** state: fast, small and the same on every platform.
-uint64_t gState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
-
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-} // namespace
-
-void Random::Seed(uint64_t seed) {
-    for (auto& s : gState) {
+void SeedState(uint64_t (&state)[4], uint64_t seed) {
+    for (auto& s : state) {
         uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -19,7 +16,19 @@ void Random::Seed(uint64_t seed) {
     }
 }
 
+// The current engine's generator; a new engine starts as if seeded with 1.
+struct RandomState {
+    uint64_t s[4];
+    RandomState() { SeedState(s, 1); }
+};
+
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+} // namespace
+
+void Random::Seed(uint64_t seed) { SeedState(Engine::Current().FindOrAdd<RandomState>().s, seed); }
+
 uint64_t Random::Next() {
+    uint64_t (&gState)[4] = Engine::Current().FindOrAdd<RandomState>().s;
     uint64_t result = Rotl(gState[1] * 5, 7) * 9;
     uint64_t t = gState[1] << 17;
     gState[2] ^= gState[0];

@@ -1,5 +1,6 @@
 #pragma once
-// One seedable generator for the whole game, so a run with --seed is repeatable.
+// One seedable generator for the whole game, so a run with --seed is repeatable. The state is the
+// current engine's: a new engine starts as if seeded with 1.
 #include <cstdint>
 
 namespace platform {

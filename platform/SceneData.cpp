@@ -19,7 +19,7 @@ bool ReadVec3(const json& j, Vec3& out) {
     return true;
 }
 
-void ReadObject(const json& j, ObjectSpec& spec, const std::string& path, SceneData& data) {
+void ReadObject(const json& j, ObjectDef& def, const std::string& path, SceneData& data) {
     auto problem = [&](std::string_view what) { data.problems.push_back(Str(data.file, ": ", path, ": ", what)); };
     if (!j.is_object()) {
         problem("an object must be a JSON object");
@@ -28,13 +28,13 @@ void ReadObject(const json& j, ObjectSpec& spec, const std::string& path, SceneD
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const json& v = it.value();
-        if (k == "name" && v.is_string()) spec.name = v.get<std::string>();
-        else if (k == "tag" && v.is_string()) spec.tag = v.get<std::string>();
-        else if (k == "layer" && v.is_number_integer()) spec.layer = v.get<int>();
-        else if (k == "active" && v.is_boolean()) spec.active = v.get<bool>();
-        else if (k == "position" && ReadVec3(v, spec.position)) {}
-        else if (k == "rotation" && ReadVec3(v, spec.rotation)) {}
-        else if (k == "scale" && ReadVec3(v, spec.scale)) {}
+        if (k == "name" && v.is_string()) def.name = v.get<std::string>();
+        else if (k == "tag" && v.is_string()) def.tag = v.get<std::string>();
+        else if (k == "layer" && v.is_number_integer()) def.layer = v.get<int>();
+        else if (k == "active" && v.is_boolean()) def.active = v.get<bool>();
+        else if (k == "position" && ReadVec3(v, def.position)) {}
+        else if (k == "rotation" && ReadVec3(v, def.rotation)) {}
+        else if (k == "scale" && ReadVec3(v, def.scale)) {}
         else if (k == "components" && v.is_array()) {}
         else if (k == "children" && v.is_array()) {}
         else if (k == "name" || k == "tag" || k == "layer" || k == "active" || k == "position" || k == "rotation" ||
@@ -42,10 +42,10 @@ void ReadObject(const json& j, ObjectSpec& spec, const std::string& path, SceneD
             problem(Str("\"", k, "\" has the wrong type"));
         else problem(Str("unknown key \"", k, "\""));
     }
-    std::string here = path.empty() ? spec.name : path + "/" + spec.name;
+    std::string here = path.empty() ? def.name : path + "/" + def.name;
     if (auto it = j.find("components"); it != j.end() && it->is_array()) {
         for (const auto& c : *it) {
-            ComponentSpec cs;
+            ComponentDef cs;
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
                 data.problems.push_back(Str(data.file, ": ", here, ": a component needs a \"type\" string"));
                 continue;
@@ -56,14 +56,14 @@ void ReadObject(const json& j, ObjectSpec& spec, const std::string& path, SceneD
                 if (f->is_object()) cs.fields = *f;
                 else data.problems.push_back(Str(data.file, ": ", here, ": ", cs.type, ": \"fields\" must be an object"));
             }
-            spec.components.push_back(std::move(cs));
+            def.components.push_back(std::move(cs));
         }
     }
     if (auto it = j.find("children"); it != j.end() && it->is_array()) {
         for (const auto& c : *it) {
-            ObjectSpec child;
+            ObjectDef child;
             ReadObject(c, child, here, data);
-            spec.children.push_back(std::move(child));
+            def.children.push_back(std::move(child));
         }
     }
 }
@@ -84,14 +84,14 @@ std::shared_ptr<SceneData> ParseSceneText(const std::string& text, std::string f
     }
     if (auto it = root.find("objects"); it != root.end() && it->is_array()) {
         for (const auto& o : *it) {
-            ObjectSpec spec;
-            ReadObject(o, spec, "", *data);
-            data->objects.push_back(std::move(spec));
+            ObjectDef def;
+            ReadObject(o, def, "", *data);
+            data->objects.push_back(std::move(def));
         }
     } else if (auto obj = root.find("object"); obj != root.end()) {
-        ObjectSpec spec;
-        ReadObject(*obj, spec, "", *data);
-        data->objects.push_back(std::move(spec));
+        ObjectDef def;
+        ReadObject(*obj, def, "", *data);
+        data->objects.push_back(std::move(def));
     } else {
         data->problems.push_back(Str(data->file, ": needs \"objects\" (a scene) or \"object\" (a template)"));
     }

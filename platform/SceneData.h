@@ -25,13 +25,13 @@ class GameObject;
 class Component;
 class Transform;
 
-struct ComponentSpec {
+struct ComponentDef {
     std::string type;
     bool enabled = true;
     nlohmann::json fields = nlohmann::json::object();
 };
 
-struct ObjectSpec {
+struct ObjectDef {
     std::string name = "GameObject";
     std::string tag = "Untagged";
     int layer = 0;
@@ -39,14 +39,14 @@ struct ObjectSpec {
     Vec3 position;
     Vec3 rotation; // Euler degrees
     Vec3 scale{1, 1, 1};
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
 };
 
 struct SceneData {
     std::string name;
     std::string file;
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectDef> objects;
     std::vector<std::string> problems; // structural problems found while reading
 };
 
@@ -92,7 +92,7 @@ struct RemapContext {
 };
 
 // A stored object hierarchy that Instantiate copies into the scene. Its objects take no part in
-// the frame and are not found by look-ups; they live as long as the process.
+// the frame and are not found by look-ups; they live as long as the engine.
 class Template {
 public:
     std::string name;

@@ -30,18 +30,21 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/InputSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/particles/ParticleComponents.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderComponents.h"
@@ -187,9 +190,9 @@ int main(int argc, char** argv) {
     const bool bare = argc > 4 && std::string(argv[4]) == "bare";
 
     Log::SetStderr(false);
-    Random::Seed(1);
-    Preferences::ResetForTests(std::filesystem::temp_directory_path() / "nr_gameplay_stress");
     Engine engine;
+    Random::Seed(1);
+    engine.Add<PreferenceStore>(std::filesystem::temp_directory_path() / "nr_gameplay_stress");
     engine.SetAssetRoot(NR_BUILT_ASSETS);
     RegisterAudioComponents();
     RegisterRenderComponents();
@@ -202,9 +205,12 @@ int main(int argc, char** argv) {
     RegisterPlayerComponents();
     RegisterControllerComponents();
     RegisterEffectComponents();
-    Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
 
-    InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    // The game's services in frame order, tweens aside (the game's own code runs none).
+    engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    engine.Add<PhysicsSystem>();
+    Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
+    engine.Add<AudioSystem>();
     RenderSystem render;
     engine.AddSystem(&render);
     HeadlessBackend backend(kFrame);

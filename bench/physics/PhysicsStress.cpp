@@ -21,6 +21,7 @@
 #include "platform/Time.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace {
@@ -150,6 +151,7 @@ RunResult RunEngine(int enemies, int shots, int frames, int warmup) {
 
     auto engine = std::make_unique<Engine>();
     Time::SetFixedDeltaTime(kStep); // one physics step a frame
+    engine->Add<PhysicsSystem>();
     Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
     Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);
     for (int i = 0; i < enemies; ++i) {

@@ -7,13 +7,7 @@ namespace platform {
 
 AudioSystem::AudioSystem() : mixer(std::make_shared<Mixer>(kOutputRate, kVoices)) {}
 
-AudioSystem& AudioSystem::Install(Engine& engine) {
-    if (AudioSystem* s = engine.Find<AudioSystem>()) return *s;
-    // An engine built without audio gets it on first use; it joins the frame last.
-    return engine.Add<AudioSystem>();
-}
-
-AudioSystem& AudioSystem::Current() { return Install(Engine::Current()); }
+AudioSystem& AudioSystem::Current() { return Engine::Current().Get<AudioSystem>(); }
 
 void AudioSystem::SetDeviceMode(bool on) {
     deviceMode = on;

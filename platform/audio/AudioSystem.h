@@ -1,9 +1,8 @@
 #pragma once
 // The engine's audio: owns the Mixer of the current Engine and drives it once a frame.
 //
-// Lifetime: a service of its Engine, added where the engine is built (or on first use, by Current()
-// which every AudioSource call goes through, in an engine built without one) and destroyed with it.
-// Nothing ever needs to remove it: it never touches an engine from its destructor.
+// Lifetime: a service of its Engine, added where the engine is built (AddEngineServices) and destroyed
+// with it. Nothing ever needs to remove it: it never touches an engine from its destructor.
 //
 // Modes: headless (the default) mixes the game's real frame time into nowhere in EndFrame
 // (Mixer::Advance), so voices end and loop exactly as they would be heard. Device mode is switched
@@ -24,9 +23,7 @@ public:
     static constexpr int kOutputRate = 48000;
     static constexpr int kVoices = 64;
 
-    // The engine's audio system, made and joined to the engine if need be. Game thread only.
-    static AudioSystem& Install(Engine& engine);
-    // Install(Engine::Current()).
+    // The current engine's audio system; asserts that it has one. Game thread only.
     static AudioSystem& Current();
 
     AudioSystem(const AudioSystem&) = delete;

@@ -3,13 +3,14 @@
 #include <cassert>
 
 #include "platform/Log.h"
+#include "platform/gui/GuiSystem.h"
 
 namespace platform {
-namespace {
-Gui* gActive = nullptr;
-} // namespace
 
-Gui* Gui::Active() { return gActive; }
+Gui* Gui::Active() {
+    GuiSystem* s = GuiSystem::Current();
+    return s && s->HasGui() && s->GetGui().InPass() ? &s->GetGui() : nullptr;
+}
 
 void Gui::BeginPass() {
     assert(!inPass && "Gui::BeginPass inside a pass: EndPass was not called");
@@ -19,7 +20,6 @@ void Gui::BeginPass() {
     matrix = GuiMatrix::Identity();
     nextName.clear();
     fields = labels = 0;
-    gActive = this;
     DoBeginPass();
     DoSkin(skin);
 }
@@ -32,7 +32,6 @@ void Gui::EndPass() {
     }
     DoEndPass();
     inPass = false;
-    if (gActive == this) gActive = nullptr;
 }
 
 void Gui::SetSkin(const GuiSkin& s) {

@@ -34,7 +34,7 @@ public:
     // Ends a window left open (by an exception in its content) before ending the pass.
     void EndPass();
     bool InPass() const { return inPass; }
-    // The GUI of the running pass, or null.
+    // The current engine's GUI while its pass runs, or null.
     static Gui* Active();
 
     // --- state for the controls that follow (until changed or the pass ends) ---

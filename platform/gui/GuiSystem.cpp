@@ -6,21 +6,7 @@
 #include "platform/Log.h"
 
 namespace platform {
-namespace {
-GuiSystem* gCurrent = nullptr;
-} // namespace
-
-GuiSystem::GuiSystem(Gui& gui) : gui(gui), previous(gCurrent) {
-    gCurrent = this;
-    if (Engine::HasCurrent()) Engine::Current().AddSystem(this);
-}
-
-GuiSystem::~GuiSystem() {
-    if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
-    if (gCurrent == this) gCurrent = previous;
-}
-
-GuiSystem* GuiSystem::Current() { return gCurrent; }
+GuiSystem* GuiSystem::Current() { return Engine::HasCurrent() ? Engine::Current().Find<GuiSystem>() : nullptr; }
 
 void GuiSystem::Register(GuiClient& client, const Component* owner) {
     for (const auto& e : clients)
@@ -37,10 +23,11 @@ void GuiSystem::EndFrame() {
 }
 
 void GuiSystem::RunPass() {
+    if (!gui) return;
     // A destroyed owner reads as null: its client pointer is no longer safe to call.
     std::erase_if(clients, [](const Entry& e) { return e.owned && !e.owner; });
     const std::vector<Entry> snapshot = clients;
-    gui.BeginPass();
+    gui->BeginPass();
     for (const auto& e : snapshot) {
         auto still = std::find_if(clients.begin(), clients.end(), [&](const Entry& c) { return c.client == e.client; });
         if (still == clients.end()) continue; // unregistered by an earlier client of this pass
@@ -49,14 +36,14 @@ void GuiSystem::RunPass() {
             if (!c || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
         }
         try {
-            e.client->OnGUI(gui);
+            e.client->OnGUI(*gui);
         } catch (const std::exception& ex) {
             Log::Error("GuiSystem: OnGUI threw: ", ex.what());
         } catch (...) {
             Log::Error("GuiSystem: OnGUI threw an unknown exception");
         }
     }
-    gui.EndPass();
+    gui->EndPass();
 }
 
 } // namespace platform

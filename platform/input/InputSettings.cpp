@@ -12,8 +12,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-AxisSpec KeysAxis(std::string name, KeyCode neg, KeyCode pos, KeyCode altNeg, KeyCode altPos) {
-    AxisSpec a;
+AxisDef KeysAxis(std::string name, KeyCode neg, KeyCode pos, KeyCode altNeg, KeyCode altPos) {
+    AxisDef a;
     a.name = std::move(name);
     a.type = AxisType::Keys;
     a.negative = neg;
@@ -24,8 +24,8 @@ AxisSpec KeysAxis(std::string name, KeyCode neg, KeyCode pos, KeyCode altNeg, Ke
 }
 
 // The per-type starting values an entry's fields override.
-AxisSpec AxisOfType(AxisType type) {
-    AxisSpec a;
+AxisDef AxisOfType(AxisType type) {
+    AxisDef a;
     a.type = type;
     if (type == AxisType::Joystick) {
         a.dead = 0.19f;
@@ -41,15 +41,15 @@ AxisSpec AxisOfType(AxisType type) {
     return a;
 }
 
-AxisSpec PadAxis(std::string name, int axis) {
-    AxisSpec a = AxisOfType(AxisType::Joystick);
+AxisDef PadAxis(std::string name, int axis) {
+    AxisDef a = AxisOfType(AxisType::Joystick);
     a.name = std::move(name);
     a.axis = axis;
     return a;
 }
 
-AxisSpec MouseAxis(std::string name, int axis) {
-    AxisSpec a = AxisOfType(AxisType::Mouse);
+AxisDef MouseAxis(std::string name, int axis) {
+    AxisDef a = AxisOfType(AxisType::Mouse);
     a.name = std::move(name);
     a.axis = axis;
     return a;
@@ -99,7 +99,7 @@ bool ReadBool(const Json& j, const char* field, bool& out, std::string& why) {
     return true;
 }
 
-bool ReadAxisIndex(const Json& j, AxisSpec& a, std::string& why) {
+bool ReadAxisIndex(const Json& j, AxisDef& a, std::string& why) {
     auto it = j.find("axis");
     if (it == j.end()) return true;
     int limit = a.type == AxisType::Mouse ? 2 : kJoystickAxisCount;
@@ -121,7 +121,7 @@ bool ReadAxisIndex(const Json& j, AxisSpec& a, std::string& why) {
     return true;
 }
 
-bool ReadAxis(const Json& j, AxisSpec& out, std::string& why) {
+bool ReadAxis(const Json& j, AxisDef& out, std::string& why) {
     if (!j.is_object()) {
         why = "not an object";
         return false;
@@ -145,7 +145,7 @@ bool ReadAxis(const Json& j, AxisSpec& out, std::string& why) {
         why = Str("\"type\" is \"", type, "\", not keys, mouse or joystick");
         return false;
     }
-    AxisSpec a = AxisOfType(t);
+    AxisDef a = AxisOfType(t);
     a.name = name->get<std::string>();
     float joystick = 0;
     if (!ReadKey(j, "negative", a.negative, why) || !ReadKey(j, "positive", a.positive, why) ||
@@ -171,7 +171,7 @@ bool ReadAxis(const Json& j, AxisSpec& out, std::string& why) {
     return true;
 }
 
-bool ReadButton(const Json& j, ButtonSpec& out, std::string& why) {
+bool ReadButton(const Json& j, ButtonDef& out, std::string& why) {
     if (!j.is_object()) {
         why = "not an object";
         return false;
@@ -186,7 +186,7 @@ bool ReadButton(const Json& j, ButtonSpec& out, std::string& why) {
         why = "no \"keys\" list";
         return false;
     }
-    ButtonSpec b;
+    ButtonDef b;
     b.name = name->get<std::string>();
     for (const auto& k : *keys) {
         auto key = k.is_string() ? ParseKeyCode(k.get<std::string>()) : std::nullopt;
@@ -205,16 +205,16 @@ InputSettings ReadEntries(const nlohmann::json& j, std::string_view source) {
     std::string why;
     int i = 0;
     for (const auto& a : j["axes"]) {
-        AxisSpec spec;
-        if (ReadAxis(a, spec, why)) s.axes.push_back(std::move(spec));
+        AxisDef def;
+        if (ReadAxis(a, def, why)) s.axes.push_back(std::move(def));
         else Log::Error("Input settings: ", source, ": axis ", i, " skipped: ", why);
         ++i;
     }
     i = 0;
     if (j.contains("buttons")) {
         for (const auto& b : j["buttons"]) {
-            ButtonSpec spec;
-            if (ReadButton(b, spec, why)) s.buttons.push_back(std::move(spec));
+            ButtonDef def;
+            if (ReadButton(b, def, why)) s.buttons.push_back(std::move(def));
             else Log::Error("Input settings: ", source, ": button ", i, " skipped: ", why);
             ++i;
         }

@@ -24,7 +24,7 @@ namespace platform {
 
 enum class AxisType { Keys, Mouse, Joystick };
 
-struct AxisSpec {
+struct AxisDef {
     std::string name;
     AxisType type = AxisType::Keys;
     // Keys: the value ramps towards +1 while a positive key is held, -1 while a negative one is,
@@ -39,21 +39,21 @@ struct AxisSpec {
     bool invert = false;
     int axis = 0;     // Mouse: 0 = x, 1 = y; Joystick: 0..7 (see InputEvent.h)
     int joystick = 0; // Joystick: 0 = any pad, 1..8 = that pad
-    bool operator==(const AxisSpec&) const = default;
+    bool operator==(const AxisDef&) const = default;
 };
 
-struct ButtonSpec {
+struct ButtonDef {
     std::string name;
     std::vector<KeyCode> keys;
-    bool operator==(const ButtonSpec&) const = default;
+    bool operator==(const ButtonDef&) const = default;
 };
 
 class InputSettings {
 public:
     static constexpr std::string_view kProjectFile = "settings/input.json";
 
-    std::vector<AxisSpec> axes;
-    std::vector<ButtonSpec> buttons;
+    std::vector<AxisDef> axes;
+    std::vector<ButtonDef> buttons;
 
     bool operator==(const InputSettings&) const = default;
 

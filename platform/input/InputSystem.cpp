@@ -10,29 +10,20 @@
 
 namespace platform {
 namespace {
-InputSystem* gCurrent = nullptr;
-
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 } // namespace
 
-InputSystem::InputSystem(Engine& engine_, InputSettings settings_) : engine(engine_) {
-    assert(!gCurrent && "only one InputSystem may be current at a time");
-    gCurrent = this;
-    SetSettings(std::move(settings_));
-    engine.AddSystem(this);
-}
+InputSystem::InputSystem(InputSettings settings_) { SetSettings(std::move(settings_)); }
 
-InputSystem::~InputSystem() {
-    engine.RemoveSystem(this);
-    gCurrent = nullptr;
-}
+InputSystem::~InputSystem() = default;
 
 InputSystem& InputSystem::Get() {
-    assert(gCurrent && "no InputSystem exists: create one after the Engine");
-    return *gCurrent;
+    InputSystem* s = Current();
+    assert(s && "the engine has no InputSystem: add it where the engine is built");
+    return *s;
 }
 
-InputSystem* InputSystem::Current() { return gCurrent; }
+InputSystem* InputSystem::Current() { return Engine::HasCurrent() ? Engine::Current().Find<InputSystem>() : nullptr; }
 
 // ---------------------------------------------------------------- feed
 
@@ -201,7 +192,7 @@ void InputSystem::BeginFrame() {
 
 void InputSystem::AdvanceAxes(float dt) {
     for (size_t i = 0; i < settings.axes.size(); ++i) {
-        const AxisSpec& a = settings.axes[i];
+        const AxisDef& a = settings.axes[i];
         if (a.type != AxisType::Keys) continue;
         const float target = KeyDirection(a);
         float& v = axisValues[i];
@@ -216,14 +207,14 @@ void InputSystem::AdvanceAxes(float dt) {
 
 // ---------------------------------------------------------------- reading
 
-float InputSystem::KeyDirection(const AxisSpec& a) const {
+float InputSystem::KeyDirection(const AxisDef& a) const {
     auto held = [this](KeyCode k) { return k != KeyCode::None && state.Held(k); };
     return (held(a.positive) || held(a.altPositive) ? 1.0f : 0.0f) -
            (held(a.negative) || held(a.altNegative) ? 1.0f : 0.0f);
 }
 
 float InputSystem::EntryValue(int entry, bool raw) const {
-    const AxisSpec& a = settings.axes[static_cast<size_t>(entry)];
+    const AxisDef& a = settings.axes[static_cast<size_t>(entry)];
     float v = 0;
     switch (a.type) {
     case AxisType::Keys:

@@ -1,8 +1,8 @@
 #pragma once
 // The input service of the engine: the backend (or a replay) feeds raw events, and at the start of
 // each frame (BeginFrame) they become the frame's InputState and the named axes and buttons that
-// game code reads through Input. One InputSystem is current at a time; create it after the Engine it
-// joins and destroy it before. Main thread only.
+// game code reads through Input. It is a service of the engine (Engine::Add<InputSystem>), added before
+// any other system so that its BeginFrame runs first, and dies with the engine. Main thread only.
 //
 // Feed side (backend): every call below is queued and takes effect at the next frame's start, so a
 // frame reads one consistent state. Positions are pixels with the origin at the bottom-left of the
@@ -37,13 +37,13 @@ class InputPlayer;
 
 class InputSystem : public EngineSystem {
 public:
-    explicit InputSystem(Engine& engine, InputSettings settings = InputSettings::Defaults());
+    explicit InputSystem(InputSettings settings = InputSettings::Defaults());
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    static InputSystem& Get(); // asserts that one exists
-    static InputSystem* Current(); // null when none exists
+    static InputSystem& Get(); // the current engine's; asserts that it has one
+    static InputSystem* Current(); // null when no engine or no input service
 
     // --- feed (backend) ---
     // Keyboard keys; Mouse0..2 are the mouse buttons; JoystickButtonN is pad 0's button N.
@@ -103,11 +103,10 @@ private:
     void Rebuild();
     void AdvanceAxes(float dt);
     float EntryValue(int entry, bool raw) const;
-    float KeyDirection(const AxisSpec& a) const; // -1, 0 or 1 from the held keys
+    float KeyDirection(const AxisDef& a) const; // -1, 0 or 1 from the held keys
     bool AnyHeld(const std::vector<KeyCode>& keys, bool previous) const;
     void WarnUnknown(std::string_view kind, std::string_view name);
 
-    Engine& engine;
     InputSettings settings;
     InputState state;
     std::vector<InputEvent> pending; // fed since the last frame

@@ -10,9 +10,7 @@
 namespace platform {
 
 PhysicsSystem& PhysicsSystem::Install(Engine& engine) {
-    if (PhysicsSystem* s = engine.Find<PhysicsSystem>()) return *s;
-    // An engine built without physics gets it on first use; it joins the frame last.
-    return engine.Add<PhysicsSystem>();
+    return engine.Get<PhysicsSystem>();
 }
 
 PhysicsSystem* PhysicsSystem::Current() { return Engine::HasCurrent() ? Engine::Current().Find<PhysicsSystem>() : nullptr; }

@@ -1,12 +1,14 @@
 #include "platform/render/FontMetrics.h"
 
+#include "platform/Engine.h"
+
 namespace platform {
 
 namespace {
-std::unique_ptr<FontMetrics>& Installed() {
-    static std::unique_ptr<FontMetrics> m;
-    return m;
-}
+// The backend's measurer, owned by the engine it was installed in.
+struct InstalledFontMetrics {
+    std::unique_ptr<FontMetrics> metrics;
+};
 } // namespace
 
 int CountCodePoints(std::string_view text) {
@@ -35,12 +37,14 @@ Vec2 FontMetrics::Measure(std::string_view text, std::string_view font, float fo
 }
 
 const FontMetrics& FontMetrics::Current() {
-    static const FixedFontMetrics fixed;
-    const auto& m = Installed();
-    return m ? *m : static_cast<const FontMetrics&>(fixed);
+    static const FixedFontMetrics fixed; // stateless
+    const InstalledFontMetrics* in = Engine::HasCurrent() ? Engine::Current().Find<InstalledFontMetrics>() : nullptr;
+    return in && in->metrics ? *in->metrics : static_cast<const FontMetrics&>(fixed);
 }
 
-void FontMetrics::Install(std::unique_ptr<FontMetrics> metrics) { Installed() = std::move(metrics); }
+void FontMetrics::Install(std::unique_ptr<FontMetrics> metrics) {
+    Engine::Current().FindOrAdd<InstalledFontMetrics>().metrics = std::move(metrics);
+}
 
 float FixedFontMetrics::LineWidth(std::string_view line, std::string_view, float fontSize) const {
     return static_cast<float>(CountCodePoints(line)) * kAdvance * fontSize;

@@ -1,7 +1,8 @@
 #pragma once
 // Measures text in pixels of a font at a size. The backend installs a measurer for its real fonts; until
 // then (and headless) a fixed metric stands in: every character 0.6 of the size wide, lines 1.2 high.
-// Text is UTF-8; lines break at '\n'. Process-wide; Install(nullptr) goes back to the fixed metric.
+// Text is UTF-8; lines break at '\n'. The installed measurer is the current engine's and dies with it;
+// Install(nullptr) goes back to the fixed metric.
 #include <memory>
 #include <string_view>
 

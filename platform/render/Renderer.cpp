@@ -1,20 +1,19 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/Engine.h"
 #include "platform/render/MaterialField.h"
 #include "platform/render/SortingLayers.h"
 
 namespace platform {
 
 namespace {
-struct Registry {
+// The awake renderers of the current engine, in creation order (holes until compacted).
+struct RendererRegistry {
     std::vector<Renderer*> list;
     size_t holes = 0;
     uint32_t nextCreation = 1;
 };
-Registry& TheRegistry() {
-    static Registry r;
-    return r;
-}
+RendererRegistry& TheRegistry() { return Engine::Current().FindOrAdd<RendererRegistry>(); }
 } // namespace
 
 Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -32,16 +31,17 @@ Renderer::Renderer(const Renderer& o)
     : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder), mat(o.mat) {}
 
 Renderer::~Renderer() {
-    Registry& r = TheRegistry();
-    if (slot < r.list.size() && r.list[slot] == this) {
-        r.list[slot] = nullptr;
-        ++r.holes;
+    if (slot == SIZE_MAX || !Engine::HasCurrent()) return; // never awake (a template's) or after its engine
+    RendererRegistry* r = Engine::Current().Find<RendererRegistry>();
+    if (r && slot < r->list.size() && r->list[slot] == this) {
+        r->list[slot] = nullptr;
+        ++r->holes;
     }
 }
 
 void Renderer::Awake() {
-    Registry& r = TheRegistry();
     if (slot != SIZE_MAX) return;
+    RendererRegistry& r = TheRegistry();
     slot = r.list.size();
     creation = r.nextCreation++;
     r.list.push_back(this);
@@ -50,7 +50,7 @@ void Renderer::Awake() {
 const std::vector<Renderer*>& Renderer::Registered() { return TheRegistry().list; }
 
 void Renderer::CompactRegistry() {
-    Registry& r = TheRegistry();
+    RendererRegistry& r = TheRegistry();
     if (r.holes == 0) return;
     size_t out = 0;
     for (size_t i = 0; i < r.list.size(); ++i) {

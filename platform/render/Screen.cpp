@@ -1,48 +1,56 @@
 #include "platform/render/Screen.h"
 
+#include "platform/Engine.h"
+
 namespace platform {
 
-int Screen::w = 1280;
-int Screen::h = 720;
-float Screen::dotsPerInch = 160;
-ScreenOrientation Screen::orient = ScreenOrientation::LandscapeLeft;
-bool Screen::hasSafeArea = false;
-Rect Screen::safe;
-int Screen::changes = 0;
+namespace {
+// The display of the current engine; a new engine starts at the headless defaults.
+struct ScreenState {
+    int w = 1280, h = 720;
+    float dotsPerInch = 160;
+    ScreenOrientation orient = ScreenOrientation::LandscapeLeft;
+    bool hasSafeArea = false;
+    Rect safe;
+    int changes = 0;
+};
+
+ScreenState& State() { return Engine::Current().FindOrAdd<ScreenState>(); }
+} // namespace
+
+int Screen::width() { return State().w; }
+int Screen::height() { return State().h; }
+float Screen::dpi() { return State().dotsPerInch; }
+ScreenOrientation Screen::orientation() { return State().orient; }
+int Screen::changeCount() { return State().changes; }
 
 Rect Screen::safeArea() {
-    if (hasSafeArea) return safe;
-    return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    const ScreenState& s = State();
+    if (s.hasSafeArea) return s.safe;
+    return {0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
 }
 
 void Screen::SetSize(int width, int height) {
-    w = width < 1 ? 1 : width;
-    h = height < 1 ? 1 : height;
-    orient = h > w ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
-    ++changes;
+    ScreenState& s = State();
+    s.w = width < 1 ? 1 : width;
+    s.h = height < 1 ? 1 : height;
+    s.orient = s.h > s.w ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+    ++s.changes;
 }
 
 void Screen::SetSafeArea(Rect area) {
-    safe = area;
-    hasSafeArea = true;
-    ++changes;
+    ScreenState& s = State();
+    s.safe = area;
+    s.hasSafeArea = true;
+    ++s.changes;
 }
 
-void Screen::SetDpi(float d) { dotsPerInch = d; }
+void Screen::SetDpi(float d) { State().dotsPerInch = d; }
 
 void Screen::SetOrientation(ScreenOrientation o) {
-    orient = o;
-    ++changes;
-}
-
-void Screen::Reset() {
-    w = 1280;
-    h = 720;
-    dotsPerInch = 160;
-    orient = ScreenOrientation::LandscapeLeft;
-    hasSafeArea = false;
-    safe = {};
-    changes = 0;
+    ScreenState& s = State();
+    s.orient = o;
+    ++s.changes;
 }
 
 } // namespace platform

@@ -13,21 +13,19 @@ namespace platform {
 
 namespace {
 
-struct State {
+// The order of the current engine; a new engine starts at the built-in order.
+struct SortingLayersState {
     std::vector<std::string> names{"Background", "Default", "ParticleLayer", "Foreground", "UI"};
     std::set<std::string, std::less<>> reported;
     std::filesystem::path checkedRoot;
     bool checked = false;
 };
 
-State& TheState() {
-    static State s;
-    return s;
-}
+SortingLayersState& TheState() { return Engine::Current().FindOrAdd<SortingLayersState>(); }
 
 void LoadProjectOrder() {
-    State& s = TheState();
     if (!Engine::HasCurrent()) return;
+    SortingLayersState& s = TheState();
     const auto& root = Engine::Current().AssetRoot();
     if (s.checked && s.checkedRoot == root) return;
     s.checked = true;
@@ -42,7 +40,7 @@ void LoadProjectOrder() {
 
 int SortingLayers::OrderOf(std::string_view name) {
     LoadProjectOrder();
-    State& s = TheState();
+    SortingLayersState& s = TheState();
     int fallback = 0;
     for (size_t i = 0; i < s.names.size(); ++i) {
         if (s.names[i] == name) return static_cast<int>(i);
@@ -63,7 +61,7 @@ void SortingLayers::Set(std::vector<std::string> names) {
     for (auto& n : names)
         if (std::find(clean.begin(), clean.end(), n) == clean.end()) clean.push_back(std::move(n));
     if (std::find(clean.begin(), clean.end(), "Default") == clean.end()) clean.insert(clean.begin(), "Default");
-    State& s = TheState();
+    SortingLayersState& s = TheState();
     s.names = std::move(clean);
     s.reported.clear();
 }
@@ -96,7 +94,5 @@ bool SortingLayers::LoadText(std::string_view jsonText, std::string_view fileNam
     Set(std::move(names));
     return true;
 }
-
-void SortingLayers::Reset() { TheState() = State(); }
 
 } // namespace platform

@@ -2,7 +2,7 @@
 // The sorting layers in drawing order (first drawn first). The project's order comes from
 // settings/sorting_layers.json under the asset root ({"layers": ["Background", "Default", ...]}), read on
 // first use; without it the built-in order is Background, Default, ParticleLayer, Foreground, UI.
-// A layer's ID is its place in that order. Process-wide.
+// A layer's ID is its place in that order. The order is the current engine's.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,8 +20,6 @@ public:
     // False (logged) when the file is missing or bad; the current order then stays.
     static bool Load(const std::filesystem::path& file);
     static bool LoadText(std::string_view jsonText, std::string_view fileName);
-    // Back to the built-in order, and to reading the project's file on next use.
-    static void Reset();
 };
 
 } // namespace platform

@@ -113,10 +113,10 @@ bool SdlBackend::Init(Engine& e) {
         renderSystem = ownRender.get();
     }
     renderSystem->SetBackend(drawer.get());
-    if (!InputSystem::Current()) ownInput = std::make_unique<InputSystem>(engine);
+    if (!InputSystem::Current()) engine.Add<InputSystem>();
 
     audio = std::make_unique<SdlAudioDevice>();
-    audio->Open(AudioSystem::Install(engine));
+    audio->Open(engine.Get<AudioSystem>());
 
     input = std::make_unique<SdlInput>();
     events.clear();
@@ -311,7 +311,6 @@ void SdlBackend::Release() {
     if (ownRender && attached) attached->RemoveSystem(ownRender.get());
     ownRender.reset();
     renderSystem = nullptr;
-    ownInput.reset();
     if (fonts) FontMetrics::Install(nullptr);
     overlays.reset();
     drawer.reset();

@@ -3,8 +3,9 @@
 // otherwise), an audio device fed by the engine's mixer, and keyboard, mouse, touch, gamepad and
 // accelerometer input. Made by MakeSdlBackend; the application owns it for the whole run, calling Init once,
 // then PumpEvents, Engine::Step, Present each frame, then Shutdown (before the engine goes). Main thread only.
-// Init joins the engine's render system (or makes one), the current InputSystem (or makes one), the audio
-// system and a GUI system of its own; Shutdown lets go of all of them.
+// Init joins the engine's render system (or makes one), its InputSystem (or adds one), its AudioSystem
+// (which the engine must have) and its GUI system (or adds one), lending it its Gui; Shutdown lets go of
+// all of them.
 // Game code never sees SDL: this header names SDL types by forward declaration only.
 #include <cstdint>
 #include <memory>
@@ -91,7 +92,6 @@ private:
     Engine* attached = nullptr; // between Init and Shutdown
     RenderSystem* renderSystem = nullptr;
     std::unique_ptr<RenderSystem> ownRender;
-    std::unique_ptr<InputSystem> ownInput;
     std::unique_ptr<SdlAudioDevice> audio;
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<SdlFonts> fonts;

@@ -47,12 +47,18 @@ bool SdlGui::Init(SDL_Window* window, SDL_Renderer* renderer, const std::filesys
         Shutdown();
         return false;
     }
-    system = std::make_unique<GuiSystem>(*gui);
+    GuiSystem* system = GuiSystem::Current();
+    if (!system) system = &Engine::Current().Add<GuiSystem>();
+    system->SetGui(gui.get());
+    lentGui = true;
     return true;
 }
 
 void SdlGui::Shutdown() {
-    system.reset();
+    if (lentGui)
+        if (GuiSystem* system = GuiSystem::Current(); system && system->HasGui() && &system->GetGui() == gui.get())
+            system->SetGui(nullptr);
+    lentGui = false;
     if (gui) {
         MakeCurrent(*gui);
         if (rendererReady) ImGui_ImplSDLRenderer_Shutdown();

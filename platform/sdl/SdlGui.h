@@ -1,6 +1,6 @@
 #pragma once
-// The game's small GUI windows on Dear ImGui's SDL platform and SDL_Renderer backends: an ImGuiGui with
-// its GuiSystem (current while this lives, so components register with it), fed SDL's events. The pass
+// The game's small GUI windows on Dear ImGui's SDL platform and SDL_Renderer backends: an ImGuiGui lent
+// to the engine's GuiSystem (added when the engine has none) while this lives, fed SDL's events. The pass
 // runs in the engine's EndFrame like everywhere; its draw data is drawn by Draw() over the game picture
 // from Present. Lives between Init and Shutdown, main thread only.
 #include <filesystem>
@@ -13,7 +13,6 @@ union SDL_Event;
 namespace platform {
 
 class ImGuiGui;
-class GuiSystem;
 
 class SdlGui {
 public:
@@ -35,7 +34,7 @@ public:
 
 private:
     std::unique_ptr<ImGuiGui> gui;
-    std::unique_ptr<GuiSystem> system;
+    bool lentGui = false; // the engine's GUI system draws with ours between Init and Shutdown
     bool platformReady = false, rendererReady = false;
     bool passReady = false;
 };

@@ -1,11 +1,15 @@
 #include "platform/services/ActivityBridge.h"
 
+#include "platform/Engine.h"
+
 namespace platform {
 namespace {
-std::function<void()>& Hook() {
-    static std::function<void()> hook;
-    return hook;
-}
+// The platform's hook, set by the backend of the current engine.
+struct ActivityHook {
+    std::function<void()> hook;
+};
+
+std::function<void()>& Hook() { return Engine::Current().FindOrAdd<ActivityHook>().hook; }
 } // namespace
 
 bool ActivityBridge::Available() { return static_cast<bool>(Hook()); }

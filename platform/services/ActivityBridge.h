@@ -2,7 +2,7 @@
 // The bridge to the mobile OS that sends the whole task to the background without ending it. On the
 // desktop the backend sets a hook that minimises the window. Without a hook there is no bridge, and
 // MoveTaskToBack throws ActivityBridgeError: callers that quit from a button catch it and end the
-// application instead. All static, main thread only.
+// application instead. The hook is the current engine's; static faces, main thread only.
 #include <functional>
 #include <stdexcept>
 

@@ -1,14 +1,17 @@
 #include "platform/services/AdNetwork.h"
 
+#include "platform/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/HouseAdNetwork.h"
 
 namespace platform {
 namespace {
-std::shared_ptr<AdNetwork>& Slot() {
-    static std::shared_ptr<AdNetwork> network;
-    return network;
-}
+// The current engine's network; the default one is made on first use.
+struct InstalledAdNetwork {
+    std::shared_ptr<AdNetwork> network;
+};
+
+std::shared_ptr<AdNetwork>& Slot() { return Engine::Current().FindOrAdd<InstalledAdNetwork>().network; }
 } // namespace
 
 AdNetwork& AdNetwork::Current() {

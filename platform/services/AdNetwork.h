@@ -1,8 +1,8 @@
 #pragma once
 // The ad network SDK as the game uses it, so a phone build can put the real SDK behind it. The
 // desktop has HouseAdNetwork. Current() is the installed network (a HouseAdNetwork with the
-// settings of <assets>/settings/ads.json unless something else was installed); it lives until
-// replaced. Every call may throw std::runtime_error (an outside SDK): callers catch. Completion
+// settings of <assets>/settings/ads.json unless something else was installed); it is the current
+// engine's and lives until replaced or the engine goes. Every call may throw std::runtime_error (an outside SDK): callers catch. Completion
 // callbacks and ad events run on the main thread in a later frame, never inside the call.
 #include <functional>
 #include <memory>

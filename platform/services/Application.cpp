@@ -14,6 +14,7 @@
 namespace platform {
 namespace {
 
+// The current engine's application identity and URL hook.
 struct AppState {
     bool loaded = false;
     std::string identifier = Application::kDefaultIdentifier;
@@ -22,10 +23,7 @@ struct AppState {
     std::vector<std::string> opened;
 };
 
-AppState& State() {
-    static AppState s;
-    return s;
-}
+AppState& State() { return Engine::Current().FindOrAdd<AppState>(); }
 
 void EnsureLoaded() {
     if (!State().loaded) Application::LoadSettings(Application::SettingsPath("app.json"));
@@ -128,7 +126,5 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
     }
     Time::SetTargetFrameRate(framesPerSecond);
 }
-
-void Application::ResetForTests() { State() = AppState{}; }
 
 } // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // The running application as the game sees it: its identifier and product name (from
 // <assets>/settings/app.json, with built-in defaults), opening a URL through the operating system,
-// quitting, going to the background, reclaiming memory and the target frame rate. All static, main
-// thread only; lives for the process.
+// quitting, going to the background, reclaiming memory and the target frame rate. Static faces, main
+// thread only, over the current engine's state: a new engine starts at the defaults.
 //
 // app.json: {"identifier": "com.novaraider.game", "productName": "Nova Raider"}. An identifier that
 // is not a dotted package name, or a product name that is empty or not text, is logged and the
@@ -49,9 +49,6 @@ public:
     // Time::targetFrameRate(); -1 is as fast as the display allows, other values below 1 are refused.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
-
-    // Tests: defaults again, no launcher, nothing recorded.
-    static void ResetForTests();
 };
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/Engine.h"
+
 namespace platform {
 namespace {
 
@@ -14,10 +16,12 @@ std::string Detected() {
     return std::string(u.sysname) + " " + u.machine;
 }
 
-std::string& ModelSlot() {
-    static std::string model = Detected();
-    return model;
-}
+// The model the current engine reports (a test or a tool may stand in another).
+struct DeviceModel {
+    std::string model = Detected();
+};
+
+std::string& ModelSlot() { return Engine::Current().FindOrAdd<DeviceModel>().model; }
 
 } // namespace
 

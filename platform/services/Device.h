@@ -1,7 +1,8 @@
 #pragma once
 // What kind of device the game runs on. On the desktop: platform "desktop", never Android or iOS;
 // the model is "<system> <machine>" (uname), or $NOVARAIDER_DEVICE_MODEL to try the layouts of
-// another device (e.g. "AFTB" for a TV box). All static; lives for the process.
+// another device (e.g. "AFTB" for a TV box). Static faces; the model set is the
+// current engine's.
 #include <string>
 
 namespace platform {

@@ -1,14 +1,17 @@
 #include "platform/services/GameService.h"
 
+#include "platform/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/LocalGameService.h"
 
 namespace platform {
 namespace {
-std::shared_ptr<GameService>& Slot() {
-    static std::shared_ptr<GameService> service;
-    return service;
-}
+// The current engine's service; the default one is made on first use.
+struct InstalledGameService {
+    std::shared_ptr<GameService> service;
+};
+
+std::shared_ptr<GameService>& Slot() { return Engine::Current().FindOrAdd<InstalledGameService>().service; }
 } // namespace
 
 GameService& GameService::Current() {

@@ -1,8 +1,8 @@
 #pragma once
 // The platform's game service (sign-in, leaderboards, achievements) as the game uses it, so a phone
 // build can put the real service behind it; the desktop has LocalGameService. Current() is the
-// installed service (a LocalGameService unless something else was installed). Every callback runs
-// exactly once, on the main thread, in a later frame than its call.
+// installed service of the current engine (a LocalGameService unless something else was installed).
+// Every callback runs exactly once, on the main thread, in a later frame than its call.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,13 +1,16 @@
 #include "platform/services/InAppBrowser.h"
 
+#include "platform/Engine.h"
 #include "platform/services/Application.h"
 
 namespace platform {
 namespace {
-std::vector<InAppBrowser::Opened>& Records() {
-    static std::vector<InAppBrowser::Opened> records;
-    return records;
-}
+// The current engine's history.
+struct BrowserHistory {
+    std::vector<InAppBrowser::Opened> records;
+};
+
+std::vector<InAppBrowser::Opened>& Records() { return Engine::Current().FindOrAdd<BrowserHistory>().records; }
 } // namespace
 
 bool InAppBrowser::OpenURL(const std::string& url) { return OpenURL(url, DisplayOptions{}); }

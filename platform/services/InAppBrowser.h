@@ -1,7 +1,7 @@
 #pragma once
 // Opens a page for the player. On the desktop there is no browser inside the game: the URL goes to
 // the operating system (Application::OpenURL, same rules) and each request is recorded with its
-// display options. All static, main thread only.
+// display options. Static faces over the current engine's history, main thread only.
 #include <string>
 #include <vector>
 

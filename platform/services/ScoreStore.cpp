@@ -2,30 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 
 namespace platform {
 
-ScoreStore::ScoreStore(std::filesystem::path file) : file(std::move(file)) {}
+namespace {
+
+bool IsRecord(const std::string& bytes, std::string& reason) {
+    nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
+    if (!doc.is_discarded() && doc.is_object()) return true;
+    reason = "not a JSON object";
+    return false;
+}
+
+} // namespace
+
+ScoreStore::ScoreStore(std::filesystem::path path) : file(std::move(path), "ScoreStore") {}
 
 void ScoreStore::EnsureLoaded() {
     if (loaded) return;
     loaded = true;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    in.close();
-    if (doc.is_discarded() || !doc.is_object()) {
-        std::filesystem::path aside = file;
-        aside += ".corrupt";
-        std::filesystem::rename(file, aside, ec);
-        Log::Error("ScoreStore: ", file.string(), " is unreadable; set aside as ", aside.string(), " and starting empty");
-        return;
-    }
+    DurableFile::Contents c = file.Read(IsRecord);
+    if (c.source == DurableFile::Source::None) return;
+    nlohmann::json doc = nlohmann::json::parse(c.bytes, nullptr, false);
     if (auto it = doc.find("leaderboards"); it != doc.end() && it->is_object()) {
         for (auto& [id, v] : it->items()) {
             if (!v.is_object() || !v.value("best", nlohmann::json()).is_number_integer()) {
@@ -54,25 +55,7 @@ bool ScoreStore::Save() {
     nlohmann::json doc = {{"version", 1}, {"leaderboards", nlohmann::json::object()}, {"achievements", nlohmann::json::object()}};
     for (const auto& [id, b] : boards) doc["leaderboards"][id] = {{"best", b.best}, {"last", b.last}, {"reports", b.reports}};
     for (const auto& [id, p] : progress) doc["achievements"][id] = p;
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            Log::Error("ScoreStore: cannot write ", tmp.string());
-            return false;
-        }
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        Log::Error("ScoreStore: cannot replace ", file.string(), ": ", ec.message());
-        return false;
-    }
-    return true;
+    return file.Write(doc.dump(2) + "\n", IsRecord);
 }
 
 bool ScoreStore::ReportScore(const std::string& leaderboardId, int64_t score) {

@@ -1,9 +1,10 @@
 #pragma once
 // The desktop game service's record of one player: the best and last score of each leaderboard and
 // the progress of each achievement, in one JSON file (next to the preferences). Ids are only ever
-// JSON keys, never part of a path. Loaded on first use; each change is saved at once through a temp
-// file and a rename. A file that cannot be read is logged, set aside as <file>.corrupt and the store
-// starts empty. Main thread only.
+// JSON keys, never part of a path. Loaded on first use; each change is saved at once through a
+// DurableFile (temp file, flush, rename, the previous file kept as <file>.bak). A file that cannot be
+// read is logged and set aside under a name of its own and the backup, else an empty record, is used.
+// Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DurableFile.h"
 #include "platform/services/GameService.h"
 
 namespace platform {
@@ -33,13 +35,13 @@ public:
     std::optional<Board> Leaderboard(const std::string& leaderboardId);
     const std::map<std::string, Board>& Leaderboards();
     std::vector<Achievement> Achievements();
-    const std::filesystem::path& File() const { return file; }
+    const std::filesystem::path& File() const { return file.Path(); }
 
 private:
     void EnsureLoaded();
     bool Save();
 
-    std::filesystem::path file;
+    DurableFile file;
     bool loaded = false;
     std::map<std::string, Board> boards;
     std::map<std::string, double> progress;

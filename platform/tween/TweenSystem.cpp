@@ -41,13 +41,7 @@ void SetPosition(Transform& tf, bool local, Vec3 p) {
 
 } // namespace
 
-TweenSystem& TweenSystem::Install(Engine& e) {
-    if (TweenSystem* s = e.Find<TweenSystem>()) return *s;
-    // An engine built without tweens gets them on first use; they join the frame last.
-    return e.Add<TweenSystem>();
-}
-
-TweenSystem& TweenSystem::Current() { return Install(Engine::Current()); }
+TweenSystem& TweenSystem::Current() { return Engine::Current().Get<TweenSystem>(); }
 
 TweenId TweenSystem::Add(GameObject& obj, Request&& req, const TweenOptions& o) {
     Entry e;

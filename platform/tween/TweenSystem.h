@@ -3,9 +3,8 @@
 // delayed calls), on game time or, per tween, real time. A tween made during a frame first advances
 // in the next one, so a zero-length tween completes in the frame after its call.
 //
-// Lifetime: a service of its Engine, added where the engine is built (or by Install, which every
-// Tween call goes through, in an engine built without one), destroyed with it: no tween outlives
-// the world whose objects it moves.
+// Lifetime: a service of its Engine, added where the engine is built (AddEngineServices), destroyed
+// with it: no tween outlives the world whose objects it moves.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,8 +30,7 @@ public:
         std::function<void(Color)> setColor;
     };
 
-    static TweenSystem& Install(Engine& engine);
-    static TweenSystem& Current();
+    static TweenSystem& Current(); // the current engine's; asserts that it has one
 
     TweenSystem() = default;
     TweenSystem(const TweenSystem&) = delete;

@@ -20,7 +20,6 @@ protected:
         AdMobController::ConnectVolume();
     }
     ~AdVolumeTest() override {
-        AdNetwork::Install(nullptr);
         AdVolumeSink::hook = nullptr;
     }
     Engine engine;

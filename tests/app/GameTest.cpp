@@ -6,7 +6,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Time.h"
 
 using namespace platform;
@@ -28,7 +28,6 @@ protected:
         dir = fs::temp_directory_path() / ("nr_game_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "data");
-        Preferences::ResetForTests(dir / "data");
     }
     ~GameTest() override { fs::remove_all(dir); }
     fs::path dir;
@@ -75,8 +74,7 @@ TEST_F(GameTest, DemoRunsHeadlessAndKeepsItsBestScore) {
     EXPECT_EQ(RunGame(o), 0);
     EXPECT_EQ(log.Count("DemoSpawner: spawned ship"), 5);
     EXPECT_TRUE(log.Contains("DemoScore: score=50"));
-    Preferences::ResetForTests(dir / "data");
-    EXPECT_EQ(Preferences::GetInt("demoBestScore", 0), 50) << "saved at quit";
+    EXPECT_EQ(PreferenceStore(dir / "data").GetInt("demoBestScore", 0), 50) << "saved at quit";
 }
 
 TEST_F(GameTest, ValidateListsEveryProblemAndFailsOnThem) {

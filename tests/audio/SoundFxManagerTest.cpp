@@ -11,6 +11,7 @@
 #include "audio/SoundFxManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
@@ -39,9 +40,10 @@ class SoundFxTest : public testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     SoundFxTest() {
+        engine.Add<AudioSystem>();
         dir = std::filesystem::temp_directory_path() / ("nr_soundfx_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
-        Preferences::ResetForTests(dir);
+        engine.Add<PreferenceStore>(dir);
         AudioClips::Clear();
         AdVolumeSink::hook = nullptr;
         RegisterAudioComponents();
@@ -144,7 +146,7 @@ TEST_F(SoundFxTest, WhileOffOneShotsAreSkippedAndLoopsStartPausedUntilTurnedOn) 
     EXPECT_TRUE(Source(loop).isPlaying());
     Seconds(3.0f);
     EXPECT_TRUE(Source(loop).isPlaying()) << "a loop runs until stopped";
-    EXPECT_GT(AudioSystem::Install(engine).GetMixer().LastPeak(), 0.0f);
+    EXPECT_GT(engine.Get<AudioSystem>().GetMixer().LastPeak(), 0.0f);
     m->TurnOn(false);
     EXPECT_FALSE(Source(loop).isPlaying());
     loop->Stop();
@@ -387,7 +389,7 @@ TEST_F(SoundFxTest, StopAllSoundsStopsLoopsAndOneShots) {
     EXPECT_EQ(Busy(*m), 0);
     EXPECT_FALSE(m->IsPlaying(hum));
     Frames(1);
-    EXPECT_EQ(AudioSystem::Install(engine).GetMixer().AliveVoices(), 0);
+    EXPECT_EQ(engine.Get<AudioSystem>().GetMixer().AliveVoices(), 0);
 }
 
 TEST_F(SoundFxTest, ASecondManagerFromALaterSceneDestroysItselfAndLeavesTheFirstAlone) {

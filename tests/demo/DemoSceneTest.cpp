@@ -17,7 +17,9 @@
 #include "demo/DemoGround.h"
 #include "demo/DemoPilot.h"
 #include "platform/Engine.h"
+#include "platform/EngineServices.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -47,12 +49,11 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     DemoSceneTest() {
-        Screen::Reset();
         Sprites::Clear();
         Random::Seed(7);
         data = fs::temp_directory_path() / ("nr_demo_scene_" + std::to_string(::getpid()));
         fs::create_directories(data);
-        Preferences::ResetForTests(data);
+        engine.Add<PreferenceStore>(data);
         RegisterRenderComponents();
         RegisterParticleComponents();
         RegisterPhysicsComponents();
@@ -64,7 +65,6 @@ protected:
     ~DemoSceneTest() override {
         engine.RemoveSystem(&render);
         Sprites::Clear();
-        Screen::Reset();
         fs::remove_all(data);
     }
     void Load() {
@@ -77,7 +77,7 @@ protected:
 
     fs::path data;
     Engine engine;
-    InputSystem input{engine};
+    InputSystem& input = AddEngineServices(engine);
     RenderSystem render;
 };
 

@@ -2,6 +2,7 @@
 // events, the best score, and the saved run.
 #include "ControllerFixture.h"
 #include "audio/SoundFxManager.h"
+#include "gameplay/SavedRunPart.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
 
@@ -12,23 +13,6 @@ using platform::Preferences;
 using Strings = std::vector<std::string>;
 
 namespace {
-
-TEST(ControllerScoreFormat, DigitPlacesPadWithZeroesAndKeepLiterals) {
-    struct Case {
-        const char* format;
-        int value;
-        const char* shown;
-    } cases[] = {
-        {"000000", 1234, "001234"}, {"000000", 5, "000005"},     {"000000", 0, "000000"},
-        {"000", 12345, "12345"},    {"000000", -5, "-000005"},   {"", 42, "42"},
-        {"0", 0, "0"},              {"#", 0, ""},                {"##0", 7, "7"},
-        {"#,##0", 1234567, "1,234,567"}, {"SCORE 0000", 12, "SCORE 0012"}, {"0.00", 5, "5.00"},
-        {"'0'0", 3, "03"},          {"\\#00", 4, "#04"},         {"SCORE", 99, "SCORE"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ZAR::ZARGameController::FormatScore(c.value, c.format), c.shown)
-            << "\"" << c.format << "\" with " << c.value;
-}
 
 // Additions are multiplied and truncated towards zero; the display follows the designed zeroes.
 TEST_F(ControllerTest, ScoreAdditionsAreMultipliedAndTruncatedAndShownWithTheDesignedZeroes) {
@@ -327,6 +311,48 @@ TEST_F(ControllerProgressTest, ASavedRunLoadsWithoutAShip) {
     Frames(1);
     EXPECT_EQ(gc->score, 77);
     EXPECT_FALSE(gc->playerObject);
+}
+
+// Stands for the colour animator or the item spawner: one number kept with the run.
+class RunNumber : public platform::Component, public ZAR::SavedRunPart {
+    NR_COMPONENT(RunNumber, platform::Component)
+public:
+    const char* RunKeyWord() const override { return word; }
+    int32_t RunValue() const override { return value; }
+    void RestoreRun(int32_t v) override {
+        value = v;
+        restored.push_back(v);
+    }
+    const char* word = "";
+    int32_t value = 0;
+    std::vector<int32_t> restored;
+};
+void RunNumber::Reflect(platform::TypeBuilder<RunNumber>&) {}
+
+TEST_F(ControllerProgressTest, TheNumbersOfTheBackgroundAndOfTheControllersObjectJoinTheRun) {
+    Preferences::SetInt(Key("backgroundColor"), 4);
+    AddWave({{"spawnTime", 0.1}});
+    AddWave({});
+    Load();
+    auto part = [&](GameObject* on, const char* word, int32_t value) {
+        auto* p = static_cast<RunNumber*>(engine.AddComponent(*on, std::make_unique<RunNumber>()));
+        p->word = word;
+        p->value = value;
+        return p;
+    };
+    RunNumber* colors = part(engine.CreateObject("Background"), "backgroundColor", 1);
+    RunNumber* items = part(Object("GameController"), "itemIndex", 2);
+    RunNumber* elsewhere = part(Object("Stats"), "elsewhere", 3);
+    Frames(1);
+    EXPECT_EQ(colors->restored, std::vector<int32_t>{4});
+    EXPECT_EQ(items->restored, std::vector<int32_t>{2}) << "nothing stored: its own number back";
+    colors->value = 5;
+    items->value = 6;
+    RunUntil([&] { return gc->currentWave == 1; });
+    EXPECT_EQ(Preferences::GetInt(Key("backgroundColor"), -1), 5);
+    EXPECT_EQ(Preferences::GetInt(Key("itemIndex"), -1), 6);
+    EXPECT_TRUE(elsewhere->restored.empty());
+    EXPECT_FALSE(Preferences::HasKey(Key("elsewhere"))) << "only the background and the controller's object count";
 }
 
 TEST_F(ControllerProgressTest, AWonLevelClearsTheSavedRun) {

@@ -21,11 +21,14 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
 #include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/TextRenderer.h"
 #include "progress/LevelManager.h"
@@ -102,6 +105,8 @@ public:
     static constexpr float kFrame = 0.02f;
 
     ControllerTest() {
+        engine.Add<platform::PhysicsSystem>();
+        engine.Add<platform::AudioSystem>();
         platform::Random::Seed(7);
         GameEventManager::ResetForTests();
         Events().clear();
@@ -110,7 +115,7 @@ public:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "templates");
         std::filesystem::create_directories(root / "anim");
-        platform::Preferences::ResetForTests(root / "prefs");
+        engine.Add<platform::PreferenceStore>(root / "prefs");
         engine.SetAssetRoot(root);
         RegisterControllerComponents();
         platform::RegisterRenderComponents();

@@ -5,14 +5,16 @@
 #include "audio/SoundFxManager.h"
 #include "gameplay/ZARPlaySound.h"
 #include "gameplay/ZARRemoveAfter.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "platform/render/Sprites.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Sprites.h"
 
 using namespace platform;
 
@@ -21,7 +23,6 @@ namespace {
 class RemoveAfterTest : public testing_support::EngineTest {
 protected:
     RemoveAfterTest() {
-        Screen::Reset();
         engine.AddSystem(&render);
         Sprite s;
         s.name = "fx_test_square";
@@ -86,7 +87,10 @@ TEST_F(RemoveAfterTest, AnObjectBornOffScreenAndNeverSeenIsKept) {
 class PlaySoundTest : public testing_support::EngineTest {
 protected:
     PlaySoundTest() {
+        engine.Add<AudioSystem>();
         SoundFxManager::mInstance = nullptr;
+        // The manager reads its switches from the preferences: an empty store, not the player's.
+        engine.Add<platform::PreferenceStore>(std::filesystem::temp_directory_path() / "nr-play-sound-no-prefs");
         for (const char* name : {"boom_a", "boom_b", "boom_c"})
             AudioClips::Add(name, AudioClip::FromSamples(name, std::vector<float>(8000, 0.5f), 1, 8000));
         fx = engine.CreateObject("SoundFxManager")->AddComponent<SoundFxManager>();

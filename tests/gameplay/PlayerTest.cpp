@@ -17,7 +17,7 @@ float Roll(const ZARPlayer* p) {
     return z > 180 ? z - 360 : z;
 }
 
-class FixedJoystick : public ZAR::VirtualJoystick {
+class FixedJoystick : public platform::VirtualJoystick {
 public:
     std::map<std::string, float, std::less<>> axes;
     float GetAxis(std::string_view name) const override {
@@ -72,8 +72,7 @@ TEST_P(SchemeTest, DrivesTheShipIntoACornerOfTheArea) {
     ZARPlayer* p = MakeShip({}, false);
     p->platform = c.mobile ? "mobile" : "desktop";
     p->tiltControls = c.tilt;
-    FixedJoystick joystick;
-    ZAR::VirtualJoystick::Install(&joystick);
+    FixedJoystick& joystick = platform::VirtualJoystick::Install<FixedJoystick>();
     // The pointer rests at the centre (over the ship) first: its first known position is no movement.
     input.QueueMouseMove(640, 360);
     Frames(1);
@@ -86,7 +85,6 @@ TEST_P(SchemeTest, DrivesTheShipIntoACornerOfTheArea) {
     EXPECT_NEAR(Roll(p), c.roll, 0.03f);
     EXPECT_EQ(p->gamepadControls, c.gamepad);
     EXPECT_EQ(p->mouseControls, c.mouse);
-    ZAR::VirtualJoystick::Install(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

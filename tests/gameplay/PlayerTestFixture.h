@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "gameplay/PlayerComponents.h"
-#include "gameplay/VirtualJoystick.h"
 #include "gameplay/WeaponComponents.h"
 #include "gameplay/ZARPlayer.h"
 #include "gameplay/ZARWeapon.h"
@@ -24,7 +23,10 @@
 #include "platform/Time.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimationClips.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/VirtualJoystick.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 
@@ -49,7 +51,8 @@ inline constexpr float kHalfWidth = 5.0f * 1280.0f / 720.0f; // half the camera'
 class PlayerTest : public ::testing::Test {
 protected:
     PlayerTest() {
-        platform::Screen::Reset();
+        engine.Add<platform::PhysicsSystem>(); // after the input service
+        engine.Add<platform::AudioSystem>();
         platform::Random::Seed(5);
         RegisterPlayerComponents();
         RegisterWeaponComponents();
@@ -77,8 +80,6 @@ protected:
         cam->AddComponent<platform::Camera>();
     }
     ~PlayerTest() override {
-        ZAR::VirtualJoystick::Install(nullptr);
-        platform::Screen::Reset();
         std::filesystem::remove_all(root);
     }
 
@@ -137,7 +138,7 @@ protected:
     void Frames(int n, float dt = kFrame) { engine.Run(n, dt); }
 
     platform::Engine engine;
-    platform::InputSystem input{engine};
+    platform::InputSystem& input = engine.Add<platform::InputSystem>();
     std::filesystem::path root;
 };
 

@@ -16,8 +16,10 @@
 #include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsSystem.h"
 
 using namespace platform;
 using ZAR::ZARShot;
@@ -58,6 +60,8 @@ constexpr float kFrame = 0.02f;
 class ShotTest : public ::testing::Test {
 protected:
     ShotTest() {
+        engine.Add<PhysicsSystem>();
+        engine.Add<AudioSystem>();
         RegisterWeaponComponents();
         RegisterPhysicsComponents();
         ComponentRegistry::Register<Victim>();

@@ -98,3 +98,30 @@ TEST_F(AllocationTest, SequencesStartedEveryFrameReuseTheirFrames) {
 }
 
 } // namespace
+
+namespace {
+
+class Listener : public Component {
+    NR_COMPONENT(Listener, Component)
+public:
+    void Hear(int v) { heard += v; }
+    int heard = 0;
+};
+void Listener::Reflect(TypeBuilder<Listener>& b) { b.Message<&Listener::Hear>("Hear"); }
+
+TEST_F(AllocationTest, AMessageToAllObjectsAllocatesNothing) {
+    for (int i = 0; i < 50; ++i) {
+        GameObject* root = engine.CreateObject("Root");
+        root->AddComponent<Listener>();
+        engine.CreateObject("Child", &root->transform())->AddComponent<Listener>();
+    }
+    engine.SendMessageToAll("Hear", MessageArg(1)); // warm-up: the list of targets grows once
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 10; ++i) engine.SendMessageToAll("Hear", MessageArg(1));
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(engine.FindObjectOfType<Listener>()->heard, 11);
+}
+
+} // namespace

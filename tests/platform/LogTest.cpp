@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -18,6 +19,7 @@ TEST(Log, CapturesNestAndFormatValuesLikeTheGame) {
 }
 
 TEST(Random, RangesHonourTheirBoundsAndTheSeed) {
+    Engine engine; // the generator is the engine's
     Random::Seed(42);
     float a = Random::Range(5.0f, -5.0f);
     Random::Seed(42);

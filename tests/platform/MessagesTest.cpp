@@ -120,4 +120,38 @@ TEST_F(MessagesTest, DelayedCallsRunOnGameTimeWhileTheComponentExistsAndCanBeCan
     EXPECT_TRUE(log.Contains("Trying to Invoke method: Base.Missing couldn't be called."));
 }
 
+class SameFrame : public Component {
+    NR_COMPONENT(SameFrame, Component)
+public:
+    bool fromSequence = false;
+    int64_t scheduledIn = -1;
+    int64_t ranIn = -1;
+    void Start() override {
+        if (fromSequence) StartSequence(Schedule());
+    }
+    void Update() override {
+        if (!fromSequence && scheduledIn < 0) Arm();
+    }
+    Sequence Schedule() {
+        co_await NextFrame();
+        Arm();
+    }
+    void Arm() {
+        scheduledIn = Time::frameCount();
+        Invoke("Mark", 0);
+    }
+    void Mark() { ranIn = Time::frameCount(); }
+};
+void SameFrame::Reflect(TypeBuilder<SameFrame>& b) { b.Message<&SameFrame::Mark>("Mark"); }
+
+TEST_F(MessagesTest, ADelayedCallOfNoDelayRunsInTheNextFrameNotTheOneItWasScheduledIn) {
+    for (bool fromSequence : {false, true}) {
+        auto* c = engine.CreateObject("O")->AddComponent<SameFrame>();
+        c->fromSequence = fromSequence;
+        Frames(4);
+        ASSERT_GE(c->scheduledIn, 0) << (fromSequence ? "sequence" : "update");
+        EXPECT_EQ(c->ranIn, c->scheduledIn + 1) << (fromSequence ? "from a sequence" : "from an update");
+    }
+}
+
 } // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 
 using namespace platform;
@@ -58,20 +60,25 @@ protected:
               ("nr-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        Preferences::ResetForTests(dir);
+        Restart();
     }
     void TearDown() override {
-        Preferences::ResetForTests(fs::temp_directory_path() / "nr-prefs-unused");
+        engine.reset();
         fs::remove_all(dir);
     }
-    // What the next run of the game would see.
-    void Restart() { Preferences::ResetForTests(dir); }
+    // What the next run of the game would see: a fresh engine, whose store has read nothing yet.
+    void Restart() {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        engine->Add<PreferenceStore>(dir);
+    }
 
     fs::path File() const { return dir / "prefs.json"; }
     fs::path Backup() const { return dir / "prefs.json.bak"; }
     fs::path Temp() const { return dir / "prefs.json.tmp"; }
 
     fs::path dir;
+    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(PreferencesTest, ValuesAndOddKeysSurviveARestartExactly) {
@@ -142,6 +149,15 @@ TEST_F(PreferencesTest, KeysAreTypedAndTheFileKeepsIntsAndFloatsApart) {
     EXPECT_EQ(Preferences::GetInt("i", -1), -1);
 }
 
+// The store is the engine's: what one engine holds unsaved dies with it, and nothing saves by itself.
+TEST_F(PreferencesTest, EachEngineHasItsOwnStore) {
+    Preferences::SetInt("unsaved", 1);
+    EXPECT_EQ(&Preferences::Store(), engine->Find<PreferenceStore>());
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("unsaved"));
+    EXPECT_FALSE(fs::exists(File()));
+}
+
 TEST_F(PreferencesTest, LoadsLazilyAndSavesOnlyWhenSomethingChanged) {
     WriteText(File(), kGood);
     EXPECT_EQ(Preferences::GetInt("coins"), 7) << "the file is read on first use";
@@ -209,7 +225,7 @@ TEST_F(PreferencesTest, ACrashBeforeTheRenameLeavesTheOldDataWhole) {
     const std::string committed = ReadText(File());
 
     Preferences::SetInt("v", 2);
-    Preferences::SimulateCrashBeforeRenameForTests(true);
+    Preferences::Store().SimulateCrashBeforeRename(true);
     EXPECT_FALSE(Preferences::Save());
     ASSERT_TRUE(fs::exists(Temp())) << "the crash leaves its temp file behind";
     EXPECT_EQ(ReadText(File()), committed);
@@ -341,7 +357,7 @@ TEST_F(PreferencesTest, TextThatIsNotUtf8IsRefusedWithoutSpoilingTheStore) {
 
 TEST_F(PreferencesTest, AFailedSaveIsRetriedByTheNextOne) {
     WriteText(dir / "blocker", "a file where the directory should be");
-    Preferences::ResetForTests(dir / "blocker" / "data");
+    Preferences::SetDirectory(dir / "blocker" / "data");
     Preferences::SetInt("v", 1);
     LogCapture log;
     EXPECT_FALSE(Preferences::Save());

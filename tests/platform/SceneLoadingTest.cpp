@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "EngineFixture.h"
+#include "platform/AssetSource.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
@@ -45,15 +45,10 @@ class SceneLoadingTest : public EngineTest {
 protected:
     SceneLoadingTest() {
         ComponentRegistry::Register<Holder>();
-        root = std::filesystem::temp_directory_path() / ("nr_scenes_" + std::to_string(::getpid()) + "_" +
-                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root / "scenes");
-        std::filesystem::create_directories(root / "templates");
-        engine.SetAssetRoot(root);
+        engine.SetAssetSource(files);
     }
-    ~SceneLoadingTest() override { std::filesystem::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
-    std::filesystem::path root;
+    void Write(const std::string& rel, const std::string& text) { files->Add(rel, text); }
+    std::shared_ptr<MemoryAssetSource> files = std::make_shared<MemoryAssetSource>();
 };
 
 const char* kShip = R"({"object": {"name": "Ship", "tag": "Player", "components": [
@@ -94,7 +89,7 @@ TEST_F(SceneLoadingTest, BadDataIsReportedWithFileObjectAndFieldAndTheRestLoads)
     Frames(1);
     EXPECT_NE(engine.Find("Good"), nullptr);
     EXPECT_NE(engine.Find("Bad"), nullptr);
-    const std::string file = (root / "scenes/Broken.json").string();
+    const std::string file = files->Describe("scenes/Broken.json");
     EXPECT_TRUE(log.Contains(file + ": Bad: unknown component type \"NoSuchComponent\"")) << log.Joined();
     EXPECT_TRUE(log.Contains(file + ": Bad: Holder.count: expected int"));
     EXPECT_TRUE(log.Contains(file + ": Bad: Holder.colour: unknown field"));

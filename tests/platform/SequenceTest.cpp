@@ -125,4 +125,37 @@ TEST_F(SequenceTest, TimeScaleStopsTheGameClockAndPhysicsStepsButNotRealTime) {
     EXPECT_EQ(Time::frameCount(), 21);
 }
 
+class Awaiter : public Component {
+    NR_COMPONENT(Awaiter, Component)
+public:
+    Sequence Short() {
+        co_await WaitSeconds(0.1f);
+        endedIn = Time::frameCount();
+    }
+    Sequence Await(SequenceId other) {
+        co_await WaitFor(other);
+        resumedIn = Time::frameCount();
+    }
+    Sequence AwaitChild() {
+        co_await WaitFor(Short());
+        resumedIn = Time::frameCount();
+    }
+    int64_t endedIn = -1;
+    int64_t resumedIn = -1;
+};
+void Awaiter::Reflect(TypeBuilder<Awaiter>&) {}
+
+TEST_F(SequenceTest, AnAwaiterResumesInTheFrameTheAwaitedOneEndsWhateverTheirSlots) {
+    // On a fresh engine a child started by its waiter takes the later slot; then the freed slots are
+    // reused lowest first, so the awaited one started first takes the earlier slot.
+    for (bool awaitedFirst : {false, true}) {
+        auto* a = engine.CreateObject("O")->AddComponent<Awaiter>();
+        if (awaitedFirst) a->StartSequence(a->Await(a->StartSequence(a->Short())));
+        else a->StartSequence(a->AwaitChild());
+        Frames(10);
+        ASSERT_GE(a->endedIn, 0);
+        EXPECT_EQ(a->resumedIn, a->endedIn) << (awaitedFirst ? "awaited in the earlier slot" : "awaited in the later slot");
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "platform/Log.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "progress/LevelManager.h"
 #include "progress/SliderLevelPack.h"
@@ -28,13 +30,19 @@ protected:
         dir = fs::temp_directory_path() /
               ("nr-progress-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir);
-        Preferences::ResetForTests(dir);
+        Restart();
         LevelManager::cardSetName.clear();
         LevelManager::currentBackgroundTextureIndex = -1;
     }
     void TearDown() override {
-        Preferences::ResetForTests(fs::temp_directory_path() / "nr-progress-unused");
+        engine.reset();
         fs::remove_all(dir);
+    }
+    // The next run of the game: a fresh engine whose store reads what was saved.
+    void Restart() {
+        engine.reset();
+        engine = std::make_unique<platform::Engine>();
+        engine->Add<platform::PreferenceStore>(dir);
     }
     // Absent keys as nullopt, so "nothing written" is visible.
     static std::optional<int32_t> Stored(const std::string& key) {
@@ -46,6 +54,7 @@ protected:
         else Preferences::DeleteKey(key);
     }
     fs::path dir;
+    std::unique_ptr<platform::Engine> engine;
 };
 
 TEST_F(LevelManagerTest, AFreshInstallHasOnlyLevelOneOpen) {
@@ -300,7 +309,7 @@ TEST_F(LevelManagerTest, ProgressSurvivesARestartOfTheGame) {
     LevelManager::AddCoins(10);
     LevelManager::SaveIfHighScore(1, 4200);
     ASSERT_TRUE(Preferences::Save());
-    Preferences::ResetForTests(dir);
+    Restart();
     EXPECT_TRUE(LevelManager::IsUnlocked(3));
     EXPECT_TRUE(LevelManager::IsBeaten(2));
     EXPECT_EQ(LevelManager::GetAvailableCoins(), 10);

@@ -8,7 +8,9 @@
 #include "gameplay/ZARGameController.h"
 #include "gameplay/ZARPlayer.h"
 #include "platform/Engine.h"
+#include "platform/EngineServices.h"
 #include "platform/GameObject.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -92,18 +94,15 @@ std::string RunResult::Trace() const {
 
 RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     RunResult result;
-    Screen::Reset();
-    Preferences::ResetForTests(o.dataDir);
-    Random::Seed(o.seed);
-
     Engine engine;
+    Random::Seed(o.seed);
+    engine.Add<PreferenceStore>(o.dataDir);
     engine.SetAssetRoot(NR_BUILT_ASSETS);
     engine.onPersist = [] { Preferences::Save(); };
     RegisterAllComponents();
-    Physics2D::ResetSettings();
-    Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
 
-    InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));
+    InputSystem& input = AddEngineServices(engine, {InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile)});
+    Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
     if (!input.StartReplay(o.replay)) return result;
     if (auto s = input.ReplaySeed()) Random::Seed(*s);
     PointerSystem pointer;

@@ -41,7 +41,7 @@ def loop(start, end, legs):
 # Level 1 played from wave 1: the ship circles the lower half of the field so that chasers trail it
 # while its weapon picks them off.
 win_legs = [(1.0, ["RightArrow"]), (0.5, ["UpArrow"]), (2.0, ["LeftArrow"]), (0.5, ["DownArrow"]), (1.0, ["RightArrow"])]
-write("level1_win.nrinput", 7,
+write("level1_win.nrinput", 5,
       ["Level 1 from wave 1: the ship circles the lower half of the field for 60 s and clears waves."],
       loop(0.0, 60.0, win_legs))
 

@@ -34,17 +34,18 @@ class AudioSourceTest : public testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     AudioSourceTest() {
+        engine.Add<AudioSystem>();
         AudioClips::Clear();
         RegisterAudioComponents();
         AudioClips::Add("beep", Constant("beep", 0.1f));
         AudioClips::Add("hum", Constant("hum", 1.0f));
     }
     ~AudioSourceTest() override {
-        AudioSystem::Install(engine).SetDeviceMode(false);
+        engine.Get<AudioSystem>().SetDeviceMode(false);
         AudioClips::Clear();
     }
     void Frames(int n) { engine.Run(n, kFrame); }
-    Mixer& mixer() { return AudioSystem::Install(engine).GetMixer(); }
+    Mixer& mixer() { return engine.Get<AudioSystem>().GetMixer(); }
     AudioSource* Source(const std::string& clip, bool loop = false) {
         GameObject* o = engine.CreateObject("Speaker");
         auto* s = o->AddComponent<AudioSource>();
@@ -224,7 +225,7 @@ TEST(AudioSourceTeardown, AnEngineTornDownStopsItsSourcesVoices) {
     {
         Engine engine;
         AudioClips::Add("hum", Constant("hum", 1.0f));
-        mixer = AudioSystem::Install(engine).SharedMixer();
+        mixer = engine.Add<AudioSystem>().SharedMixer();
         auto* s = engine.CreateObject("Speaker")->AddComponent<AudioSource>();
         s->SetClip(AudioClipRef("hum"));
         s->SetLoop(true);
@@ -245,7 +246,7 @@ TEST_F(AudioSourceTest, TheListenerVolumeIsTheMastersVolume) {
 }
 
 TEST_F(AudioSourceTest, InDeviceModeTheFrameLeavesMixingToTheDevice) {
-    AudioSystem& audio = AudioSystem::Install(engine);
+    AudioSystem& audio = engine.Get<AudioSystem>();
     EXPECT_EQ(&audio, &AudioSystem::Current()) << "one system for the engine";
     audio.SetDeviceMode(true);
     AudioSource* s = Source("beep");

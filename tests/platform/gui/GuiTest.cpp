@@ -80,7 +80,7 @@ protected:
 
     Engine engine;
     HeadlessGui gui;
-    GuiSystem system{gui};
+    GuiSystem& system = engine.Add<GuiSystem>(&gui);
 };
 
 TEST_F(GuiPassTest, AScriptedPlayerFillsTheFieldAndPressesTheButton) {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Time.h"
+#include "platform/Engine.h"
 #include "platform/gui/ImGuiGui.h"
 
 using namespace platform;
@@ -31,6 +31,7 @@ protected:
         gui.EndPass();
     }
 
+    Engine engine; // the clock the pass reads
     ImGuiGui gui;
     bool okPressed = false;
     bool otherPressed = false;

@@ -15,7 +15,7 @@ protected:
     InputTest() {}
     void Frame(float dt = kFrame) { engine.Step(dt); }
     platform::Engine engine;
-    platform::InputSystem input{engine};
+    platform::InputSystem& input = engine.Add<platform::InputSystem>();
 };
 
 } // namespace input_testing

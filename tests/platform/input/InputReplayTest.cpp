@@ -112,7 +112,7 @@ TEST(InputReplayTest, AReplayIntoAFreshEngineReadsTheSameEveryFrame) {
     std::vector<std::string> recorded, replayed;
     {
         Engine engine;
-        InputSystem input(engine);
+        InputSystem& input = engine.Add<InputSystem>();
         ASSERT_TRUE(input.StartRecording(file, 4242));
         for (int f = 0; f < kFrames; ++f) {
             Script(f, input);
@@ -123,7 +123,7 @@ TEST(InputReplayTest, AReplayIntoAFreshEngineReadsTheSameEveryFrame) {
     }
     {
         Engine engine;
-        InputSystem input(engine);
+        InputSystem& input = engine.Add<InputSystem>();
         ASSERT_TRUE(input.StartReplay(file));
         EXPECT_EQ(input.ReplaySeed(), 4242u);
         for (int f = 0; f < kFrames; ++f) {
@@ -152,7 +152,7 @@ TEST(InputReplayTest, AReplayIntoAFreshEngineReadsTheSameEveryFrame) {
 
 TEST(InputReplayTest, ReplayEndsCleanlyLettingGoOfWhatItHeld) {
     Engine engine;
-    InputSystem input(engine);
+    InputSystem& input = engine.Add<InputSystem>();
     const auto file = TempFile("held.rec");
     WriteAll(file, "# a hand-written script\nnrinput 1\n\n2 key Escape down\n2 touch 1 5 5 Began\n3 padbutton 0 0 down\n");
     ASSERT_TRUE(input.StartReplay(file));
@@ -208,7 +208,7 @@ TEST(InputReplayTest, FormatErrorsNameFileAndLineAndTheReplayStopsBeforeThem) {
 
 TEST(InputReplayTest, AFileThatIsNoRecordingIsRefused) {
     Engine engine;
-    InputSystem input(engine);
+    InputSystem& input = engine.Add<InputSystem>();
     const auto file = TempFile("notarec.txt");
     WriteAll(file, "{\"version\": 1}\n");
     LogCapture log;

@@ -97,12 +97,12 @@ TEST(InputSettingsTest, BadEntriesAreSkippedAndTheRestIsUsed) {
 TEST(InputSettingsTest, AnInputSystemReadsTheAxesItIsGiven) {
     Engine engine;
     InputSettings s;
-    AxisSpec steer;
+    AxisDef steer;
     steer.name = "Steer";
     steer.positive = KeyCode::E;
     steer.sensitivity = 10;
     s.axes = {steer};
-    InputSystem input(engine, s);
+    InputSystem& input = engine.Add<InputSystem>(s);
     input.QueueKey(KeyCode::E, true);
     engine.Step(0.02f);
     EXPECT_NEAR(Input::GetAxis("Steer"), 0.2f, 1e-6f);

@@ -56,7 +56,10 @@ private:
 class PhysicsTest : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.02f;
-    PhysicsTest() { Calls().clear(); }
+    PhysicsTest() {
+        engine.Add<platform::PhysicsSystem>();
+        Calls().clear();
+    }
     void Steps(int n) { engine.Run(n, kStep); }
     platform::GameObject* Make(const std::string& name, platform::Vec2 at, float z = 0) {
         platform::GameObject* o = engine.CreateObject(name);

@@ -5,6 +5,7 @@
 #include "platform/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/pointer/PointerSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -25,7 +26,8 @@ void Pressable::Reflect(TypeBuilder<Pressable>&) {}
 
 class PointerTest : public ::testing::Test {
 protected:
-    PointerTest() : input(engine) {
+    PointerTest() {
+        engine.Add<PhysicsSystem>(); // after the input service
         Calls().clear();
         Screen::SetSize(800, 400);
         engine.AddSystem(&pointer);
@@ -42,7 +44,6 @@ protected:
     }
     ~PointerTest() override {
         engine.RemoveSystem(&pointer);
-        Screen::Reset();
     }
     void Press(float x, float y, bool down) {
         input.QueueMouseMove(x, y);
@@ -50,7 +51,7 @@ protected:
         engine.Step(0.02f);
     }
     Engine engine;
-    InputSystem input;
+    InputSystem& input = engine.Add<InputSystem>();
     PointerSystem pointer;
     GameObject* button;
 };

@@ -115,7 +115,7 @@ TEST_F(CameraTest, LetterboxKeepsTheDesignAspectCentred) {
 }
 
 TEST(ScreenTest, SizeChangesAreSeenByPollingAndDegenerateSizesAreKeptUsable) {
-    Screen::Reset();
+    Engine engine; // the screen is the engine's
     int before = Screen::changeCount();
     Screen::SetSize(1080, 1920);
     EXPECT_EQ(Screen::width(), 1080);
@@ -129,7 +129,6 @@ TEST(ScreenTest, SizeChangesAreSeenByPollingAndDegenerateSizesAreKeptUsable) {
     Screen::SetSize(0, -5);
     EXPECT_EQ(Screen::width(), 1);
     EXPECT_EQ(Screen::height(), 1);
-    Screen::Reset();
 }
 
 } // namespace

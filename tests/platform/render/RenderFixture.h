@@ -29,16 +29,11 @@ protected:
     static constexpr float kFrame = 0.02f;
     RenderTest() {
         Calls().clear();
-        platform::Screen::Reset();
-        platform::SortingLayers::Reset();
         platform::Sprites::Clear();
-        platform::FontMetrics::Install(nullptr);
         engine.AddSystem(&render);
     }
     ~RenderTest() override {
         platform::Sprites::Clear();
-        platform::SortingLayers::Reset();
-        platform::Screen::Reset();
     }
     void Frames(int n) { engine.Run(n, kFrame); }
     // A sprite of side `px` pixels on a 256-pixel page (1 world unit at 100 pixels per unit).

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(SdlAudioDeviceTest, ADeviceSwitchesTheMixerToItsCallback) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioSystem& audio = AudioSystem::Install(engine);
+    AudioSystem& audio = engine.Add<AudioSystem>();
     SdlAudioDevice device;
     ASSERT_TRUE(device.Open(audio)) << SDL_GetError();
     EXPECT_TRUE(device.IsOpen());
@@ -38,7 +38,7 @@ TEST_F(SdlAudioDeviceTest, ADeviceSwitchesTheMixerToItsCallback) {
 
 TEST_F(SdlAudioDeviceTest, NoDeviceMeansOneLogLineAndSilentPlay) {
     setenv("SDL_AUDIODRIVER", "nr-no-such-driver", 1);
-    AudioSystem& audio = AudioSystem::Install(engine);
+    AudioSystem& audio = engine.Add<AudioSystem>();
     LogCapture log;
     SdlAudioDevice device;
     EXPECT_FALSE(device.Open(audio));

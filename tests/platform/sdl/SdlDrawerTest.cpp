@@ -66,11 +66,8 @@ protected:
     static constexpr int kW = 160, kH = 90; // 16:9; a camera of size 5 shows 9 pixels a world unit
 
     SdlDrawerTest() {
-        Screen::Reset();
         Screen::SetSize(kW, kH);
-        SortingLayers::Reset();
         Sprites::Clear();
-        FontMetrics::Install(nullptr);
         TTF_Init();
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
@@ -95,14 +92,13 @@ protected:
     ~SdlDrawerTest() override {
         engine.RemoveSystem(&render);
         render.SetBackend(nullptr);
-        FontMetrics::Install(nullptr);
+        FontMetrics::Install(nullptr); // it measures with the fonts about to go
         drawer.reset();
         fonts.reset();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
         TTF_Quit();
         Sprites::Clear();
-        Screen::Reset();
         fs::remove_all(dir);
     }
 

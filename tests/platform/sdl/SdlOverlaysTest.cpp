@@ -47,15 +47,12 @@ protected:
         overlays.SetScreenSize(kW, kH);
     }
     ~SdlOverlaysTest() override {
-        AdNetwork::Install(nullptr);
-        GameService::Install(nullptr);
         std::filesystem::remove(std::filesystem::temp_directory_path() / ("nr_sdl_overlay_scores_" + std::to_string(::getpid()) + ".json"));
         drawer.reset();
         fonts.reset();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
         TTF_Quit();
-        Screen::Reset();
     }
     void Frames(int n) { engine.Run(n, 0.02f); }
     SDL_Color DrawAndRead(int x, int y) {

@@ -15,8 +15,10 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/gui/GuiClient.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/gui/ImGuiGui.h"
@@ -90,8 +92,7 @@ private:
 class SdlWindowTest : public ::testing::Test {
 protected:
     SdlWindowTest() {
-        Screen::Reset();
-        SortingLayers::Reset();
+        engine.Add<AudioSystem>(); // the window's sound device plays its mixer
         Sprites::Clear();
         AppCalls().clear();
         root = fs::temp_directory_path() / ("nr_sdl_window_" + std::to_string(::getpid()));
@@ -99,7 +100,7 @@ protected:
         fs::create_directories(root / "data");
         std::error_code ec;
         fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / "fonts" / "DejaVuSans.ttf", ec);
-        Preferences::ResetForTests(root / "data");
+        engine.Add<PreferenceStore>(root / "data");
         engine.SetAssetRoot(root);
         engine.onPersist = [this] { ++persisted; };
         engine.AddSystem(&render);
@@ -108,8 +109,6 @@ protected:
         if (backend) backend->Shutdown(engine);
         engine.RemoveSystem(&render);
         Sprites::Clear();
-        Screen::Reset();
-        FontMetrics::Install(nullptr);
         fs::remove_all(root);
     }
 

@@ -24,7 +24,6 @@ constexpr float kFrame = 0.02f;
 class HouseAdTest : public testing::Test {
 protected:
     HouseAdTest() {
-        Application::ResetForTests();
         Application::SetUrlLauncher([](const std::string&) { return true; });
         HouseAdSettings s;
         s.latencySeconds = 0.1f; // 5 frames
@@ -35,7 +34,6 @@ protected:
         s.rewardAmount = 3;
         network = std::make_unique<HouseAdNetwork>(s);
     }
-    ~HouseAdTest() override { Application::ResetForTests(); }
 
     void Frames(int n) { engine.Run(n, kFrame); }
     static AdRequest Request() { return AdRequest::Builder().AddExtra("npa", "1").Build(); }

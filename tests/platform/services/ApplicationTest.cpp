@@ -44,8 +44,6 @@ std::string ReadFile(const fs::path& p) {
 class ApplicationTest : public testing::Test {
 protected:
     ApplicationTest() {
-        Application::ResetForTests();
-        InAppBrowser::ClearHistory();
         Application::SetUrlLauncher([this](const std::string& url) {
             launched.push_back(url);
             return true;
@@ -56,8 +54,6 @@ protected:
         fs::create_directories(dir);
     }
     ~ApplicationTest() override {
-        Application::ResetForTests();
-        ActivityBridge::SetMoveTaskToBackHook(nullptr);
         fs::remove_all(dir);
     }
 
@@ -171,7 +167,7 @@ TEST_F(ApplicationTest, IdentityComesFromTheSettingsFileWithSafeFallbacks) {
     fs::create_directories(dir / "settings");
     std::ofstream(dir / "settings" / "app.json") << R"({"identifier": "org.example.raider", "productName": "Raider X"})";
     engine.SetAssetRoot(dir);
-    Application::ResetForTests();
+    Application::LoadSettings(Application::SettingsPath("app.json"));
     EXPECT_EQ(Application::Identifier(), "org.example.raider");
     EXPECT_EQ(Application::ProductName(), "Raider X");
 
@@ -211,6 +207,7 @@ TEST_F(ApplicationTest, QuitBackgroundAndFrameRate) {
 }
 
 TEST(DeviceTest, TheDesktopIsNeitherAndroidNorIos) {
+    Engine engine; // the model set is the engine's
     EXPECT_EQ(Device::Platform(), "desktop");
     EXPECT_FALSE(Device::IsAndroid());
     EXPECT_FALSE(Device::IsIOS());

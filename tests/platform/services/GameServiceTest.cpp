@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Time.h"
 #include "platform/services/LocalGameService.h"
@@ -23,7 +24,7 @@ protected:
               ("nr_gs_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        Preferences::ResetForTests(dir);
+        engine.Add<PreferenceStore>(dir);
         GameServiceSettings s;
         s.latencySeconds = 0.1f;
         s.userName = "Zed";
@@ -158,9 +159,26 @@ TEST_F(LocalGameServiceTest, AnUnreadableStoreIsSetAsideAndStartsEmpty) {
     ScoreStore store(dir / "gameservice.json");
     EXPECT_TRUE(store.Achievements().empty());
     EXPECT_TRUE(log.Contains("set aside"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "gameservice.json.corrupt"));
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        kept = kept || e.path().filename().string().rfind("gameservice.json.corrupt-", 0) == 0;
+    EXPECT_TRUE(kept);
     EXPECT_TRUE(store.ReportScore("board.main", 3));
     EXPECT_EQ(ScoreStore(dir / "gameservice.json").Leaderboard("board.main")->best, 3);
+}
+
+TEST_F(LocalGameServiceTest, TheScoreFileKeepsABackupThatOutlivesASpoiledFile) {
+    const auto file = dir / "gameservice.json";
+    ASSERT_TRUE(ScoreStore(file).ReportScore("board.main", 5));
+    ASSERT_TRUE(ScoreStore(file).ReportScore("board.main", 9));
+    for (int i = 0; i < 2; ++i) {
+        std::ofstream(file) << "{ spoiled";
+        EXPECT_EQ(ScoreStore(file).Leaderboard("board.main")->best, 5) << "the record before the last save";
+    }
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        kept += e.path().filename().string().rfind("gameservice.json.corrupt-", 0) == 0;
+    EXPECT_EQ(kept, 2) << "a second spoiled file does not overwrite the first";
 }
 
 } // namespace

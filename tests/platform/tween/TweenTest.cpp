@@ -53,7 +53,7 @@ class TweenTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
     TweenTest() {
-        TweenSystem::Install(engine);
+        engine.Add<TweenSystem>();
         obj = engine.CreateObject("Tweened");
         listener = obj->AddComponent<TweenListener>();
     }
@@ -326,13 +326,14 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedAndThoseOfAnInactiveOneWait)
 TEST(TweenEngineChange, TweensOfAnEarlierEngineNeverReachTheObjectsOfTheNextOne) {
     {
         Engine first;
+        first.Add<TweenSystem>();
         GameObject* o = first.CreateObject("A");
         Tween::MoveTo(*o, {5, 0, 0}, {.time = 1});
         first.Run(2, 0.02f);
     }
     Engine second;
     GameObject* o = second.CreateObject("B"); // very likely the same slot as "A"
-    TweenSystem::Install(second);
+    second.Add<TweenSystem>();
     second.Run(60, 0.02f);
     EXPECT_EQ(o->transform().position().x, 0.0f);
     EXPECT_EQ(TweenSystem::Current().Count(), 0u);

@@ -1,0 +1,185 @@
+#include "platform/DurableFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+} // namespace
+
+DurableFile::DurableFile(fs::path path, std::string owner) : path(std::move(path)), owner(std::move(owner)) {}
+
+fs::path DurableFile::BackupPath() const { return WithSuffix(path, ".bak"); }
+
+DurableFile::Outcome DurableFile::ReadChecked(const fs::path& p, const Check& check, std::string& bytes) {
+    bytes.clear();
+    std::string reason;
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // ENOTDIR: a file stands where a directory of the path should be, so nothing is stored there.
+        if (errno == ENOENT || errno == ENOTDIR) return Outcome::Missing;
+        reason = ErrnoText(errno);
+    } else {
+        char buf[16384];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) reason = ErrnoText(errno);
+            if (n <= 0) break;
+            bytes.append(buf, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        if (reason.empty() && (!check || check(bytes, reason))) return Outcome::Ok;
+        if (reason.empty()) reason = "bad contents";
+    }
+    Log::Error(owner, ": cannot read ", p.string(), ": ", reason);
+    return Outcome::Bad;
+}
+
+bool DurableFile::SetAside(const fs::path& p) {
+    // The time keeps set-aside copies in order; the counter keeps two of one second apart.
+    const std::string base = ".corrupt-" + UtcStamp();
+    fs::path aside = WithSuffix(p, base);
+    std::error_code ec;
+    for (int i = 2; (fs::exists(aside, ec) || fs::is_symlink(aside, ec)) && i < 10000; ++i)
+        aside = WithSuffix(p, base + "-" + std::to_string(i));
+    if (fs::exists(aside, ec)) {
+        Log::Error(owner, ": cannot set ", p.string(), " aside: no free name");
+        return false;
+    }
+    if (::rename(p.c_str(), aside.c_str()) != 0) {
+        Log::Error(owner, ": cannot set ", p.string(), " aside: ", ErrnoText(errno));
+        return false;
+    }
+    Log::Error(owner, ": set aside the unreadable ", p.string(), " as ", aside.string());
+    return true;
+}
+
+DurableFile::Contents DurableFile::Read(const Check& check) {
+    blocked = false;
+    Contents out;
+    Outcome r = ReadChecked(path, check, out.bytes);
+    if (r == Outcome::Ok) {
+        out.source = Source::File;
+        return out;
+    }
+    if (r == Outcome::Bad && !SetAside(path)) blocked = true;
+    const fs::path backup = BackupPath();
+    r = ReadChecked(backup, check, out.bytes);
+    if (r == Outcome::Ok) {
+        Log::Warning(owner, ": using the backup ", backup.string());
+        out.source = Source::Backup;
+        return out;
+    }
+    if (r == Outcome::Bad && !SetAside(backup)) blocked = true;
+    out.bytes.clear();
+    return out;
+}
+
+bool DurableFile::WriteWhole(const fs::path& p, const std::string& bytes) {
+    // A temp left by an interrupted write is never committed data.
+    ::unlink(p.c_str());
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error(owner, ": cannot create ", p.string(), ": ", ErrnoText(errno));
+        return false;
+    }
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Log::Error(owner, ": cannot write ", p.string(), ": ", ErrnoText(errno));
+            ::close(fd);
+            ::unlink(p.c_str());
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        Log::Error(owner, ": cannot flush ", p.string(), ": ", ErrnoText(errno));
+        ::unlink(p.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DurableFile::Commit(const fs::path& temp, const fs::path& target) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        Log::Error(owner, ": cannot replace ", target.string(), ": ", ErrnoText(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself is only durable once the directory is.
+    fs::path dir = target.parent_path();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+bool DurableFile::Write(const std::string& bytes, const Check& check) {
+    if (blocked) {
+        Log::Error(owner, ": not saving over ", path.string(), ", which could not be set aside");
+        return false;
+    }
+    if (path.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) {
+            Log::Error(owner, ": cannot create ", path.parent_path().string(), ": ", ec.message());
+            return false;
+        }
+    }
+    const fs::path temp = WithSuffix(path, ".tmp");
+    if (!WriteWhole(temp, bytes)) return false;
+    if (crashBeforeRename) return false;
+
+    // Keep the file being replaced as the backup, but only a good one: a bad file is set aside instead.
+    std::string old;
+    Outcome r = ReadChecked(path, check, old);
+    if (r == Outcome::Ok) {
+        const fs::path backup = BackupPath();
+        const fs::path backupTemp = WithSuffix(backup, ".tmp");
+        if (!WriteWhole(backupTemp, old) || !Commit(backupTemp, backup))
+            Log::Warning(owner, ": saving without a fresh backup");
+    } else if (r == Outcome::Bad && !SetAside(path)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return Commit(temp, path);
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Scene and template files: read from the engine's asset source (in the background for LoadSceneAsync),
+// built into objects without lifecycle calls, validated aside. Templates are loaded once and kept.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class AssetSource;
+class Engine;
+class GameObject;
+class SceneLoadOperation;
+class Template;
+class Transform;
+struct LoadContext;
+struct ObjectDef;
+struct SceneData;
+} // namespace platform
+
+namespace platform::detail {
+
+class SceneLoader {
+public:
+    explicit SceneLoader(Engine& engine);
+    // Waits for background reads, so none outlives the engine.
+    ~SceneLoader();
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+
+    void SetSource(std::shared_ptr<const AssetSource> source);
+    const AssetSource& Source() const { return *source; }
+
+    bool SceneExists(std::string_view name) const;
+    bool TemplateExists(std::string_view name) const;
+    void Load(std::string_view name);
+    void LoadData(std::shared_ptr<SceneData> data);
+    std::shared_ptr<SceneLoadOperation> LoadAsync(std::string_view name);
+    // The scene to switch to at the end of this frame (a background load that is ready counts), or null.
+    std::shared_ptr<SceneData> TakePending();
+
+    const Template* LoadTemplate(std::string_view name);
+    // Objects from data, no lifecycle calls; the engine holds the build scope around it.
+    std::vector<GameObject*> Build(const std::vector<ObjectDef>& defs, Transform* parent, LoadContext& ctx,
+                                   bool prototype);
+    std::vector<std::string> Validate(const std::filesystem::path& file);
+
+private:
+    std::shared_ptr<SceneData> ReadScene(std::string_view name) const;
+
+    Engine& engine;
+    std::shared_ptr<const AssetSource> source;
+    std::shared_ptr<SceneData> pending;
+    std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads;
+    std::vector<std::unique_ptr<Template>> templates;
+};
+
+} // namespace platform::detail

@@ -1,0 +1,142 @@
+#include "platform/DurableFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/Log.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
+
+// Good data starts with "ok"; anything else is bad.
+bool StartsOk(const std::string& bytes, std::string& reason) {
+    if (bytes.rfind("ok", 0) == 0) return true;
+    reason = "no ok";
+    return false;
+}
+
+class DurableFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir = fs::temp_directory_path() / ("nr-durable-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path Main() const { return dir / "data.json"; }
+    fs::path Backup() const { return dir / "data.json.bak"; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<std::string> SetAside() const {
+        std::vector<std::string> out;
+        for (const auto& n : Names())
+            if (n.rfind("data.json.corrupt-", 0) == 0) out.push_back(n);
+        return out;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(DurableFileTest, WritesReplaceTheFileAndKeepThePreviousOneAsBackup) {
+    DurableFile f(dir / "sub" / "data.json", "Test");
+    EXPECT_EQ(f.Read(StartsOk).source, DurableFile::Source::None);
+    ASSERT_TRUE(f.Write("ok 1", StartsOk)) << "the missing folder is made";
+    ASSERT_TRUE(f.Write("ok 2", StartsOk));
+    EXPECT_EQ(ReadText(dir / "sub" / "data.json"), "ok 2");
+    EXPECT_EQ(ReadText(dir / "sub" / "data.json.bak"), "ok 1");
+    EXPECT_EQ(f.Read(StartsOk).bytes, "ok 2");
+
+    DurableFile g(Main(), "Test");
+    ASSERT_TRUE(g.Write("ok", StartsOk));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data.json", "sub"})) << "no temp file is left behind";
+}
+
+TEST_F(DurableFileTest, ABadFileIsSetAsideUnderANameOfItsOwnAndTheBackupRead) {
+    DurableFile f(Main(), "Test");
+    WriteText(Backup(), "ok backup");
+    // Two bad files within the same second: the second must not overwrite the first.
+    for (const char* bad : {"bad one", "bad two"}) {
+        WriteText(Main(), bad);
+        LogCapture log;
+        DurableFile::Contents c = f.Read(StartsOk);
+        EXPECT_EQ(c.source, DurableFile::Source::Backup);
+        EXPECT_EQ(c.bytes, "ok backup");
+        EXPECT_TRUE(log.Contains("Test: cannot read " + Main().string() + ": no ok")) << log.Joined();
+        EXPECT_FALSE(f.Blocked());
+    }
+    auto aside = SetAside();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> kept{ReadText(dir / aside[0]), ReadText(dir / aside[1])};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"bad one", "bad two"}));
+
+    // A bad backup goes aside too, and nothing good is left.
+    WriteText(Backup(), "bad backup");
+    EXPECT_EQ(f.Read(StartsOk).source, DurableFile::Source::None);
+    EXPECT_FALSE(fs::exists(Backup()));
+    EXPECT_EQ(SetAside().size(), 2u) << "the backup is set aside under its own name";
+    EXPECT_EQ(Names().size(), 3u);
+}
+
+TEST_F(DurableFileTest, AFileSpoiledBeforeAWriteIsSetAsideNotBackedUp) {
+    DurableFile f(Main(), "Test");
+    ASSERT_TRUE(f.Write("ok 1", StartsOk));
+    ASSERT_TRUE(f.Write("ok 2", StartsOk));
+    WriteText(Main(), "spoiled");
+    ASSERT_TRUE(f.Write("ok 3", StartsOk));
+    EXPECT_EQ(ReadText(Main()), "ok 3");
+    EXPECT_EQ(ReadText(Backup()), "ok 1") << "a bad file never replaces a good backup";
+    auto aside = SetAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(dir / aside[0]), "spoiled");
+}
+
+TEST_F(DurableFileTest, ACrashBeforeTheRenameLeavesTheCommittedFileAndTheNextWriteGoesThrough) {
+    DurableFile f(Main(), "Test");
+    ASSERT_TRUE(f.Write("ok 1", StartsOk));
+    f.SimulateCrashBeforeRename(true);
+    EXPECT_FALSE(f.Write("ok 2", StartsOk));
+    EXPECT_EQ(ReadText(Main()), "ok 1");
+    EXPECT_EQ(ReadText(dir / "data.json.tmp"), "ok 2");
+    f.SimulateCrashBeforeRename(false);
+    ASSERT_TRUE(f.Write("ok 3", StartsOk));
+    EXPECT_EQ(ReadText(Main()), "ok 3");
+    EXPECT_FALSE(fs::exists(dir / "data.json.tmp"));
+}
+
+TEST_F(DurableFileTest, AWriteThatCannotReachItsFolderFailsAndTheNextOneRetries) {
+    WriteText(dir / "blocker", "a file where the folder should be");
+    DurableFile f(dir / "blocker" / "data.json", "Test");
+    EXPECT_EQ(f.Read(StartsOk).source, DurableFile::Source::None) << "nothing stored there is not an error";
+    LogCapture log;
+    EXPECT_FALSE(f.Write("ok", StartsOk));
+    EXPECT_TRUE(log.Contains((dir / "blocker").string()));
+    fs::remove(dir / "blocker");
+    EXPECT_TRUE(f.Write("ok", StartsOk));
+    EXPECT_EQ(ReadText(dir / "blocker" / "data.json"), "ok");
+}
+
+} // namespace
