@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-// Writes go to the current engine's system, added if it has none; reads without one see the defaults.
+// Writes go to the current engine's system; reads without one see the defaults.
 PhysicsSettings& Writable() { return PhysicsSystem::Install(Engine::Current()).Settings(); }
 
 template <class F> auto Read(F&& read) {

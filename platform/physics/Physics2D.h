@@ -1,9 +1,8 @@
 #pragma once
 // The 2D physics settings (gravity, layer collision matrix) and the world queries, as reads and
-// writes of the current Engine's physics system: the settings are its state (PhysicsSettings), and
-// a write adds the system to an engine that has none yet. Queries run against the colliders at
-// their transforms' current pose, triggers included. Layers are 0..31; a layer mask has bit n set
-// for layer n.
+// writes of the current Engine's physics system: the settings are its state (PhysicsSettings).
+// Queries run against the colliders at their transforms' current pose, triggers included. Layers
+// are 0..31; a layer mask has bit n set for layer n.
 #include <cstdint>
 #include <filesystem>
 #include <limits>

@@ -5,11 +5,10 @@
 // callbacks: collision exits and enters, then trigger exits, then trigger enters and stays, then 3D
 // box enters; within each, in the order the colliders were enabled. Calls stop for an object as soon
 // as Destroy is asked for it; its exits come when it is disabled at the end of the frame.
-// A service of its Engine: added where the engine is built (or, in an engine without one, by the
-// first physics component enabled or the first write of the Physics2D settings) and destroyed with
-// it. Overlaps are those at the start of the step, as Box2D reports its own; a call reaches every
-// component of both objects. It composes the parts: the slots, the settings, the Box2D bridge, the
-// trigger world, the 3D boxes, the queries and the contact dispatch.
+// A service of its Engine: added where the engine is built and destroyed with it. Overlaps are
+// those at the start of the step, as Box2D reports its own; a call reaches every component of both
+// objects. It composes the parts: the slots, the settings, the Box2D bridge, the trigger world, the
+// 3D boxes, the queries and the contact dispatch.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -34,7 +33,7 @@ class Collider3D;
 
 class PhysicsSystem : public EngineSystem {
 public:
-    // The system of this Engine, added on first use when the engine was built without one.
+    // The system of this Engine, which was built with one.
     static PhysicsSystem& Install(Engine& engine);
     // The current engine's system, or null when it has none.
     static PhysicsSystem* Current();

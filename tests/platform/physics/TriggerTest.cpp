@@ -176,11 +176,13 @@ TEST_F(TriggerTest, IgnoredLayersNeverMeetAndTheMatrixCanChangeWhilePlaying) {
 TEST(PhysicsSettingsTest, AFreshEngineStartsFromTheDefaults) {
     {
         Engine first;
+        first.Add<PhysicsSystem>();
         Physics2D::IgnoreLayerCollision(8, 9);
         Physics2D::SetGravity({0, -10});
         ASSERT_TRUE(Physics2D::GetIgnoreLayerCollision(8, 9)) << "a write reaches the engine's physics";
     }
     Engine second;
+    second.Add<PhysicsSystem>();
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 9));
     EXPECT_TRUE(Physics2D::gravity() == Vec2(0, 0));
 }
