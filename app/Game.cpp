@@ -7,7 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/Registration.h"
+#include "generated/RegisterFolders.h"
 #include "progress/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -81,7 +81,7 @@ int RunGame(const Options& options) {
     Engine engine;
     engine.SetAssetRoot(FindAssets(options));
     engine.onPersist = [] { Preferences::Save(); };
-    RegisterAllComponents();
+    RegisterFolders();
 
     if (options.validate) return Validate(engine);
 

@@ -15,18 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioComponentsGame.h"
 #include "audio/SoundFxManager.h"
-#include "gameplay/ControllerComponents.h"
-#include "gameplay/EffectComponents.h"
-#include "gameplay/EnemyComponents.h"
-#include "gameplay/PlayerComponents.h"
-#include "gameplay/WeaponComponents.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARPlayer.h"
 #include "gameplay/ZARRemoveAfter.h"
 #include "gameplay/ZARShot.h"
 #include "gameplay/ZARWeapon.h"
+#include "generated/RegisterFolders.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -34,17 +29,12 @@
 #include "platform/Random.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
-#include "platform/anim/AnimComponents.h"
-#include "platform/audio/AudioComponents.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/InputSettings.h"
 #include "platform/input/InputSystem.h"
-#include "platform/particles/ParticleComponents.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
 // ---------------------------------------------------------------- counting allocator
@@ -191,17 +181,7 @@ int main(int argc, char** argv) {
     Preferences::ResetForTests(std::filesystem::temp_directory_path() / "nr_gameplay_stress");
     Engine engine;
     engine.SetAssetRoot(NR_BUILT_ASSETS);
-    RegisterAudioComponents();
-    RegisterRenderComponents();
-    RegisterAnimComponents();
-    RegisterParticleComponents();
-    RegisterPhysicsComponents();
-    RegisterAudioComponentsGame();
-    RegisterWeaponComponents();
-    RegisterEnemyComponents();
-    RegisterPlayerComponents();
-    RegisterControllerComponents();
-    RegisterEffectComponents();
+    RegisterFolders();
     Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
 
     InputSystem input(engine, InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));

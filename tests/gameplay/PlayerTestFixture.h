@@ -11,9 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gameplay/PlayerComponents.h"
+#include "generated/RegisterFolders.h"
 #include "gameplay/VirtualJoystick.h"
-#include "gameplay/WeaponComponents.h"
 #include "gameplay/ZARPlayer.h"
 #include "gameplay/ZARWeapon.h"
 #include "platform/ComponentRegistry.h"
@@ -22,7 +21,6 @@
 #include "platform/Random.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
-#include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimationClips.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -51,9 +49,7 @@ protected:
     PlayerTest() {
         platform::Screen::Reset();
         platform::Random::Seed(5);
-        RegisterPlayerComponents();
-        RegisterWeaponComponents();
-        platform::RegisterAnimComponents();
+        RegisterFolders();
         platform::ComponentRegistry::Register<ShipListener>();
         root = std::filesystem::temp_directory_path() /
                ("nr_player_" + std::to_string(::getpid()) + "_" +

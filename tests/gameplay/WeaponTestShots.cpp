@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gameplay/WeaponComponents.h"
+#include "generated/RegisterFolders.h"
 #include "gameplay/ZARShot.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -17,7 +17,6 @@
 #include "platform/SceneData.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/PhysicsComponents.h"
 
 using namespace platform;
 using ZAR::ZARShot;
@@ -58,8 +57,7 @@ constexpr float kFrame = 0.02f;
 class ShotTest : public ::testing::Test {
 protected:
     ShotTest() {
-        RegisterWeaponComponents();
-        RegisterPhysicsComponents();
+        RegisterFolders();
         ComponentRegistry::Register<Victim>();
         root = std::filesystem::temp_directory_path() /
                ("nr_shot_" + std::to_string(::getpid()) + "_" +

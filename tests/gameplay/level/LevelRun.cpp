@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Registration.h"
+#include "generated/RegisterFolders.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARGameController.h"
 #include "gameplay/ZARPlayer.h"
@@ -99,7 +99,7 @@ RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     Engine engine;
     engine.SetAssetRoot(NR_BUILT_ASSETS);
     engine.onPersist = [] { Preferences::Save(); };
-    RegisterAllComponents();
+    RegisterFolders();
     Physics2D::ResetSettings();
     Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");
 
