@@ -20,8 +20,8 @@ Registry& TheRegistry() {
 Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 void Renderer::Reflect(TypeBuilder<Renderer>& b) {
-    b.Field<&Renderer::sortingLayerName>("sortingLayerName")
-        .Field<&Renderer::sortingOrder>("sortingOrder")
+    b.Field<&Renderer::sortingLayerName>()
+        .Field<&Renderer::sortingOrder>()
         .Field<&Renderer::mat>("material");
 }
 
