@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "RenderFixture.h"
+#include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/render/Quad.h"
 #include "platform/render/RenderComponents.h"
