@@ -46,17 +46,25 @@ function(nr_stage_headers target scope)
 endfunction()
 
 # nr_module(<library> [PUBLIC <dep>...] [PRIVATE <dep>...] [REGISTER <function> <header>])
-# Declares the folder's library: every .cpp of the folder (not of its subfolders), its include root (the
-# folder's path from the project root) and what it links. A dependency is PRIVATE unless one of the folder's
-# headers includes it. REGISTER names the folder's one registration function (qualified, e.g.
-# platform::RegisterRenderComponents) and the header declaring it: the generated RegisterFolders() calls it,
-# in folder order.
+# Declares the folder's library: every .cpp of the folder and of its subfolders that are not libraries of
+# their own (no CMakeLists.txt), its include root (the folder's path from the project root) and what it
+# links. A dependency is PRIVATE unless one of the folder's headers includes it. REGISTER names the folder's
+# one registration function (qualified, e.g. platform::RegisterRenderComponents) and the header declaring
+# it: the generated RegisterFolders() calls it, in folder order.
 function(nr_module name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;REGISTER" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "nr_module(${name}): unexpected ${ARG_UNPARSED_ARGUMENTS}")
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A subfolder without a CMakeLists.txt (detail/, ...) is part of this library: its sources too.
+  file(GLOB subs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(sub ${subs})
+    if(IS_DIRECTORY ${sub} AND NOT EXISTS ${sub}/CMakeLists.txt)
+      file(GLOB_RECURSE sub_srcs CONFIGURE_DEPENDS ${sub}/*.cpp)
+      list(APPEND srcs ${sub_srcs})
+    endif()
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC nr_options ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
