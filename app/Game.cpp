@@ -7,10 +7,10 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/Registration.h"
+#include "generated/RegisterFolders.h"
 #include "progress/LevelManager.h"
 #include "platform/Engine.h"
-#include "platform/EngineServices.h"
+#include "platform/setup/EngineServices.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
@@ -82,7 +82,7 @@ int RunGame(const Options& options) {
     engine.Add<PreferenceStore>(options.dataDir);
     engine.SetAssetRoot(FindAssets(options));
     engine.onPersist = [] { Preferences::Save(); };
-    RegisterAllComponents();
+    RegisterFolders();
 
     if (options.validate) return Validate(engine);
 
