@@ -75,7 +75,12 @@ protected:
 
     fs::path File() const { return dir / "prefs.json"; }
     fs::path Backup() const { return dir / "prefs.json.bak"; }
-    fs::path Temp() const { return dir / "prefs.json.tmp"; }
+    // The temp file a save left behind (each save has a name of its own); a name that exists nowhere when none.
+    fs::path Temp() const {
+        for (const auto& n : Names(dir))
+            if (n.rfind("prefs.json.tmp", 0) == 0) return dir / n;
+        return dir / "prefs.json.tmp";
+    }
 
     fs::path dir;
     std::unique_ptr<Engine> engine;
@@ -207,7 +212,7 @@ TEST_F(PreferencesTest, SaveKeepsThePreviousFileAsBackup) {
     ASSERT_TRUE(Preferences::Save());
     EXPECT_EQ(ReadText(Backup()), first);
     EXPECT_FALSE(fs::exists(Temp()));
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.bak.tmp"));
+    for (const auto& n : Names(dir)) EXPECT_NE(n.rfind("prefs.json.bak.tmp", 0), 0u) << n;
 
     // A main file lost by hand: the backup is the next best thing, and the next save restores the file.
     fs::remove(File());
