@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -149,6 +151,19 @@ fs::path DurableFile::TempFor(const fs::path& target) const {
     return WithSuffix(target, Str(".tmp-", ::getpid(), "-", counter++));
 }
 
+// A temp of this process that is not being written, one of a process that is gone, or one of the old
+// fixed name: never another live writer's, which its rename still needs.
+static bool Stale(const std::string& name, const std::string& prefix) {
+    if (name == prefix) return true;
+    if (name.rfind(prefix + "-", 0) != 0) return false;
+    const char* p = name.c_str() + prefix.size() + 1;
+    char* end = nullptr;
+    long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-' || pid <= 0) return true;
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 void DurableFile::RemoveStaleTemps() const {
     const std::string name = path.filename().string();
     const std::string prefixes[] = {name + ".tmp", name + ".bak.tmp"};
@@ -156,10 +171,10 @@ void DurableFile::RemoveStaleTemps() const {
     fs::path dir = path.parent_path();
     for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string n = it->path().filename().string();
-        bool temp = false;
-        for (const auto& pre : prefixes) temp = temp || n == pre || n.rfind(pre + "-", 0) == 0;
+        bool stale = false;
+        for (const auto& pre : prefixes) stale = stale || Stale(n, pre);
         std::error_code sec;
-        if (temp && it->symlink_status(sec).type() == fs::file_type::regular) ::unlink(it->path().c_str());
+        if (stale && it->symlink_status(sec).type() == fs::file_type::regular) ::unlink(it->path().c_str());
     }
 }
 

@@ -4,8 +4,8 @@
 //
 // - Write() writes a temp file of a name no other write uses (<file>.tmp-<pid>-<n>), flushes and
 //   fsyncs it, copies the file it replaces (when that one is good) to <file>.bak the same way, and
-//   renames the temp over the file; the directory is synced too. Temps left by a crash are removed
-//   after the next write that succeeds.
+//   renames the temp over the file; the directory is synced too. Temps left by a crash (of this
+//   process or of one that is gone, never of a live writer) are removed after a write succeeds.
 // - Read() reads the file, else the backup. Only a file read whole that the owner's check calls bad,
 //   or one that is not a regular file or is larger than SizeLimit(), is corrupt: it is logged and
 //   renamed to <file>.corrupt-<UTC time>[-n], a name no other set-aside or save ever reuses. A file

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -231,4 +232,21 @@ TEST_F(DurableFileTest, ATempNameTakenByAnythingElseDoesNotStopSaves) {
     EXPECT_TRUE(fs::exists(dir / "data.json.tmp" / "inside")) << "only stray temp files are cleared";
 }
 
+TEST_F(DurableFileTest, AWriteClearsTempsLeftByCrashesButNeverOneALiveWriterStillNeeds) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const fs::path crashed = dir / ("data.json.tmp-" + std::to_string(gone) + "-0");
+    const fs::path live = dir / "data.json.tmp-1-0"; // the first process of the system outlives any test
+    const fs::path old = dir / "data.json.tmp";
+    for (const auto& p : {crashed, live, old}) WriteText(p, "ok partial");
+    DurableFile f(Main(), "Test");
+    ASSERT_TRUE(f.Write("ok", StartsOk));
+    EXPECT_FALSE(fs::exists(crashed));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(live));
+}
+
 } // namespace
+
