@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/Log.h"
 
@@ -66,19 +67,24 @@ DurableFile::Outcome DurableFile::ReadChecked(const fs::path& p, const Check& ch
         reason = Str("larger than ", sizeLimit, " bytes");
     } else {
         char buf[16384];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                reason = ErrnoText(errno);
-                transient = true;
+        try {
+            for (;;) {
+                ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    reason = ErrnoText(errno);
+                    transient = true;
+                }
+                if (n <= 0) break;
+                if (bytes.size() + static_cast<size_t>(n) > sizeLimit) {
+                    reason = Str("larger than ", sizeLimit, " bytes");
+                    break;
+                }
+                bytes.append(buf, static_cast<size_t>(n));
             }
-            if (n <= 0) break;
-            if (bytes.size() + static_cast<size_t>(n) > sizeLimit) {
-                reason = Str("larger than ", sizeLimit, " bytes");
-                break;
-            }
-            bytes.append(buf, static_cast<size_t>(n));
+        } catch (const std::bad_alloc&) {
+            reason = "out of memory";
+            transient = true;
         }
     }
     ::close(fd);
@@ -87,7 +93,15 @@ DurableFile::Outcome DurableFile::ReadChecked(const fs::path& p, const Check& ch
         Log::Error(owner, ": cannot read ", p.string(), " now (", reason, "); leaving it as it is");
         return Outcome::Unreadable;
     }
-    if (reason.empty() && (!check || check(bytes, reason))) return Outcome::Ok;
+    bool good = false;
+    try {
+        good = reason.empty() && (!check || check(bytes, reason));
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        Log::Error(owner, ": cannot read ", p.string(), " now (out of memory); leaving it as it is");
+        return Outcome::Unreadable;
+    }
+    if (good) return Outcome::Ok;
     if (reason.empty()) reason = "bad contents";
     bytes.clear();
     Log::Error(owner, ": cannot read ", p.string(), ": ", reason);
