@@ -146,7 +146,6 @@ public:
     }
     ~ControllerTest() override {
         GameEventManager::ResetForTests();
-        platform::Time::SetTimeScale(1);
         std::filesystem::remove_all(root);
     }
 
