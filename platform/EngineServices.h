@@ -26,8 +26,8 @@ namespace platform {
 
 struct EngineServiceOptions {
     InputSettings input = InputSettings::Defaults();
-    std::shared_ptr<AdNetwork> ads;              // null: a HouseAdNetwork
-    std::shared_ptr<GameService> gameService;    // null: a LocalGameService
+    std::shared_ptr<AdNetwork> ads;           // null: a HouseAdNetwork
+    std::shared_ptr<GameService> gameService; // null: a LocalGameService
 };
 
 inline InputSystem& AddEngineServices(Engine& engine, EngineServiceOptions options = {}) {
@@ -35,12 +35,13 @@ inline InputSystem& AddEngineServices(Engine& engine, EngineServiceOptions optio
     engine.Add<PhysicsSystem>();
     engine.Add<TweenSystem>();
     engine.Add<AudioSystem>();
-    AdNetwork::AddTo(engine, options.ads ? std::move(options.ads)
-                                         : std::make_shared<HouseAdNetwork>(
-                                               HouseAdSettings::Load(Application::SettingsPath("ads.json"))));
-    GameService::AddTo(engine, options.gameService ? std::move(options.gameService)
-                                                   : std::make_shared<LocalGameService>(GameServiceSettings::Load(
-                                                         Application::SettingsPath("gameservice.json"))));
+    if (!options.ads)
+        options.ads = std::make_shared<HouseAdNetwork>(HouseAdSettings::Load(Application::SettingsPath("ads.json")));
+    if (!options.gameService)
+        options.gameService = std::make_shared<LocalGameService>(
+            GameServiceSettings::Load(Application::SettingsPath("gameservice.json")));
+    AdNetwork::AddTo(engine, std::move(options.ads));
+    GameService::AddTo(engine, std::move(options.gameService));
     return input;
 }
 

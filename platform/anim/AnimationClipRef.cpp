@@ -10,7 +10,7 @@ AnimationClipRef::AnimationClipRef(std::shared_ptr<const AnimationClip> c) : cac
 
 const std::shared_ptr<const AnimationClip>& AnimationClipRef::Get() const {
     if (generation == kHandedOver || name.empty()) return cached;
-    // A miss is kept too (one log line per name): looked up again only in other clips.
+    // A miss is kept as well: the name is looked up again only once the clips change.
     const int now = AnimationClips::Generation();
     if (generation != now) {
         cached = now != 0 ? AnimationClips::Find(name) : nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // A designer field naming an audio clip (see AudioClips for where names lead), resolved on first use
 // and cached until the clips are cleared or another engine's are current; or a clip handed over
-// directly in code, which it keeps. Two refs are equal when they lead to the same
-// clip (two unset ones too). In scene files: a clip name string, or null / "" for none.
+// directly in code, which it keeps. Two refs are equal when they lead to the same clip (two unset
+// ones too). In scene files: a clip name string, or null / "" for none.
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
