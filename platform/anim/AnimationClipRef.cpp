@@ -5,14 +5,17 @@
 
 namespace platform {
 
-AnimationClipRef::AnimationClipRef(std::shared_ptr<const AnimationClip> c) : cached(std::move(c)), looked(true) {
+AnimationClipRef::AnimationClipRef(std::shared_ptr<const AnimationClip> c) : cached(std::move(c)), generation(kHandedOver) {
     if (cached) name = cached->name;
 }
 
 const std::shared_ptr<const AnimationClip>& AnimationClipRef::Get() const {
-    if (!looked && !name.empty()) {
-        cached = AnimationClips::Find(name);
-        looked = true;
+    if (generation == kHandedOver || name.empty()) return cached;
+    // A miss is kept as well: the name is looked up again only once the clips change.
+    const int now = AnimationClips::Generation();
+    if (generation != now) {
+        cached = now != 0 ? AnimationClips::Find(name) : nullptr;
+        generation = now;
     }
     return cached;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A designer field naming an animation clip asset (anim/<name>.json); null for none. Resolved on first
-// use and held from then on.
+// use and held until the clips are cleared or another engine's are current; a clip handed over in code
+// is kept.
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -21,7 +22,7 @@ public:
     AnimationClipRef(std::shared_ptr<const AnimationClip> c);
 
     const std::string& Name() const { return name; }
-    // Null when unset or missing (logged once).
+    // Null when unset or missing (logged once), and for a name without an engine.
     const std::shared_ptr<const AnimationClip>& Get() const;
     const AnimationClip* operator->() const { return Get().get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -30,9 +31,10 @@ public:
     float length() const;
 
 private:
+    static constexpr int kHandedOver = -1;
     std::string name;
     mutable std::shared_ptr<const AnimationClip> cached;
-    mutable bool looked = false;
+    mutable int generation = 0; // of the AnimationClips it was looked up in
 };
 
 template <> struct FieldCodec<AnimationClipRef> {

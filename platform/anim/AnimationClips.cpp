@@ -1,5 +1,6 @@
 #include "platform/anim/AnimationClips.h"
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,16 +14,21 @@ namespace platform {
 
 namespace {
 
+// Never repeated in the process: a ref that resolved in an earlier engine looks again in this one.
+int NextGeneration() {
+    static std::atomic<int> next{1};
+    return next++;
+}
+
+// The current engine's clips and controllers; they die with it.
 struct Cache {
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
     std::set<std::string, std::less<>> missing;
+    int generation = NextGeneration();
 };
 
-Cache& TheCache() {
-    static Cache c;
-    return c;
-}
+Cache& TheCache() { return Engine::Current().FindOrAdd<Cache>(); }
 
 bool Missing(std::string_view kind, std::string_view name, std::string_view why) {
     Cache& c = TheCache();
@@ -31,9 +37,7 @@ bool Missing(std::string_view kind, std::string_view name, std::string_view why)
     return false;
 }
 
-std::filesystem::path AnimFolder() {
-    return Engine::HasCurrent() ? Engine::Current().AssetRoot() / "anim" : std::filesystem::path("anim");
-}
+std::filesystem::path AnimFolder() { return Engine::Current().AssetRoot() / "anim"; }
 
 } // namespace
 
@@ -104,5 +108,7 @@ void AnimationClips::AddController(std::string name, std::shared_ptr<const Anima
 }
 
 void AnimationClips::Clear() { TheCache() = Cache(); }
+
+int AnimationClips::Generation() { return Engine::HasCurrent() ? TheCache().generation : 0; }
 
 } // namespace platform

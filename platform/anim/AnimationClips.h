@@ -1,6 +1,7 @@
 #pragma once
 // Clip and controller assets by name, read from anim/ under the engine's asset root on first use
-// (<name>.json for clips, <name>.controller.json for animator controllers) and kept for the process.
+// (<name>.json for clips, <name>.controller.json for animator controllers) and kept with that engine: a
+// fresh engine starts empty. Finding and adding need a current engine.
 // Names are relative asset names: letters, digits, '_', '-', ' ', '.' and '/' between folders; anything
 // else (a '..' step, an absolute path) is refused with a log line and reads as missing.
 #include <filesystem>
@@ -21,7 +22,10 @@ public:
     // Clips and controllers made in code (tests, tools); replaces one of the same name.
     static void Add(std::shared_ptr<const AnimationClip> clip);
     static void AddController(std::string name, std::shared_ptr<const AnimatorController> controller);
+    // Forgets everything of the current engine; refs resolve again on their next use.
     static void Clear();
+    // Changes at every Clear and differs between engines (0 without one), so refs know to look again.
+    static int Generation();
     static bool IsSafeName(std::string_view name);
     // Reads a whole file; false when it cannot be read.
     static bool ReadText(const std::filesystem::path& file, std::string& out);

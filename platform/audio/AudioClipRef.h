@@ -1,7 +1,8 @@
 #pragma once
 // A designer field naming an audio clip (see AudioClips for where names lead), resolved on first use
-// and cached; or a clip handed over directly in code. Two refs are equal when they lead to the same
-// clip (two unset ones too). In scene files: a clip name string, or null / "" for none.
+// and cached until the clips are cleared or another engine's are current; or a clip handed over
+// directly in code, which it keeps. Two refs are equal when they lead to the same clip (two unset
+// ones too). In scene files: a clip name string, or null / "" for none.
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -22,7 +23,8 @@ public:
     AudioClipRef(std::shared_ptr<const AudioClip> clip);
 
     const std::string& Name() const { return name; }
-    // Null (after one log line from AudioClips) when the name leads nowhere; null without a log when unset.
+    // Null (after one log line from AudioClips) when the name leads nowhere; null without a log when unset
+    // or, for a name, without an engine.
     std::shared_ptr<const AudioClip> Get() const;
     explicit operator bool() const { return Get() != nullptr; }
     bool IsSet() const { return !name.empty() || cached; }
@@ -32,8 +34,10 @@ public:
     friend bool operator==(const AudioClipRef& a, const AudioClipRef& b) { return a.Get() == b.Get(); }
 
 private:
+    static constexpr int kHandedOver = -1;
     std::string name;
     mutable std::shared_ptr<const AudioClip> cached;
+    mutable int generation = 0; // of the AudioClips it was found in
 };
 
 template <> struct FieldCodec<AudioClipRef> {

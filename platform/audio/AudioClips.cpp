@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClips.h"
 
+#include <atomic>
 #include <filesystem>
 #include <unordered_map>
 
@@ -12,18 +13,23 @@ namespace {
 
 constexpr size_t kMaxNameLength = 128;
 
+// Never repeated in the process: a ref that resolved in an earlier engine looks again in this one.
+int NextGeneration() {
+    static std::atomic<int> next{1};
+    return next++;
+}
+
+// The current engine's clips; they die with it.
 struct Cache {
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> added;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> loaded; // null: known missing
     std::filesystem::path root;                                              // what `loaded` was read from
+    int generation = NextGeneration();
 };
 
-Cache& TheCache() {
-    static Cache c;
-    return c;
-}
+Cache& TheCache() { return Engine::Current().FindOrAdd<Cache>(); }
 
-std::filesystem::path CurrentRoot() { return Engine::HasCurrent() ? Engine::Current().AssetRoot() : std::filesystem::path(); }
+const std::filesystem::path& CurrentRoot() { return Engine::Current().AssetRoot(); }
 
 // The first file of the search order that exists, or empty.
 std::filesystem::path FindFile(const std::filesystem::path& root, const std::string& name) {
@@ -51,7 +57,7 @@ bool AudioClips::IsValidName(std::string_view name) {
 std::shared_ptr<const AudioClip> AudioClips::Get(const std::string& name) {
     Cache& c = TheCache();
     if (auto it = c.added.find(name); it != c.added.end()) return it->second;
-    std::filesystem::path root = CurrentRoot();
+    const std::filesystem::path& root = CurrentRoot();
     if (root != c.root) {
         c.loaded.clear();
         c.root = root;
@@ -86,6 +92,9 @@ void AudioClips::Clear() {
     c.added.clear();
     c.loaded.clear();
     c.root.clear();
+    c.generation = NextGeneration();
 }
+
+int AudioClips::Generation() { return Engine::HasCurrent() ? TheCache().generation : 0; }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // A picture cut from a texture (an atlas page): where it lies on the page in pixels (x, y from the page's
 // top-left, width and height as sizes), its pivot (fractions of its size from its left and bottom edges)
-// and how many pixels make one world unit. Owned by Sprites; valid until Sprites::Clear().
+// and how many pixels make one world unit. Owned by the engine's Sprites; valid until Sprites::Clear()
+// or until the engine goes.
 #include <string>
 
 #include "platform/Math.h"

@@ -7,15 +7,16 @@ namespace platform {
 SpriteRef::SpriteRef(const Sprite* s) {
     if (!s) return;
     name = s->name;
-    cached = s;
     generation = Sprites::Generation();
+    if (generation != 0) cached = s; // without an engine the sprite has no database to belong to
 }
 
 const Sprite* SpriteRef::Get() const {
     if (name.empty()) return nullptr;
-    if (!cached || generation != Sprites::Generation()) {
+    const int now = Sprites::Generation();
+    if (!cached || generation != now) {
         cached = Sprites::Find(name);
-        generation = Sprites::Generation();
+        generation = now;
     }
     return cached;
 }

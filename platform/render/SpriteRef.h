@@ -1,6 +1,7 @@
 #pragma once
 // A designer field naming a sprite: scene files give the name ("ship_base", or null for none); the
-// sprite is looked up on first use and cached until the sprite database is cleared.
+// sprite is looked up on first use and cached until the sprite database is cleared or another engine's
+// is current.
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/render/Sprites.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -15,18 +16,23 @@ namespace platform {
 
 namespace {
 
+// Generation numbers never repeat in the process, so a SpriteRef filled in by an earlier engine's
+// database never takes a later one's for its own.
+int NextGeneration() {
+    static std::atomic<int> next{1};
+    return next++;
+}
+
+// The current engine's sprites; they die with it.
 struct Db {
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
     std::set<std::string, std::less<>> reportedMissing;
     std::filesystem::path loadedRoot;
     bool loaded = false;
-    int generation = 1;
+    int generation = NextGeneration();
 };
 
-Db& TheDb() {
-    static Db db;
-    return db;
-}
+Db& TheDb() { return Engine::Current().FindOrAdd<Db>(); }
 
 // A page named by an index must sit next to it: no folders, no way out of the asset tree.
 bool PlainFileName(const std::string& f) {
@@ -48,7 +54,6 @@ bool ReadPngSize(const std::filesystem::path& file, int& w, int& h) {
 
 void LoadAssetRoot() {
     Db& db = TheDb();
-    if (!Engine::HasCurrent()) return;
     const std::filesystem::path& root = Engine::Current().AssetRoot();
     if (db.loaded && db.loadedRoot == root) return;
     db.loaded = true;
@@ -89,7 +94,7 @@ bool Num(const nlohmann::json& j, const char* key, float& out) {
 } // namespace
 
 const Sprite* Sprites::Find(std::string_view name) {
-    if (name.empty()) return nullptr;
+    if (name.empty() || !Engine::HasCurrent()) return nullptr;
     Db& db = TheDb();
     auto it = db.sprites.find(name);
     if (it != db.sprites.end()) return it->second.get();
@@ -191,9 +196,9 @@ void Sprites::Clear() {
     db.reportedMissing.clear();
     db.loaded = false;
     db.loadedRoot.clear();
-    ++db.generation;
+    db.generation = NextGeneration();
 }
 
-int Sprites::Generation() { return TheDb().generation; }
+int Sprites::Generation() { return Engine::HasCurrent() ? TheDb().generation : 0; }
 
 } // namespace platform

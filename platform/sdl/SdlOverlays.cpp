@@ -14,8 +14,8 @@ namespace platform {
 
 namespace {
 
-HouseAdNetwork* HouseAds() { return dynamic_cast<HouseAdNetwork*>(&AdNetwork::Current()); }
-LocalGameService* LocalService() { return dynamic_cast<LocalGameService*>(&GameService::Current()); }
+HouseAdNetwork* HouseAds() { return dynamic_cast<HouseAdNetwork*>(AdNetwork::Find()); }
+LocalGameService* LocalService() { return dynamic_cast<LocalGameService*>(GameService::Find()); }
 
 bool Inside(PixelBox b, int x, int y) { return x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height; }
 

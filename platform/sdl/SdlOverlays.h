@@ -3,7 +3,7 @@
 // full-screen ad (with its close button, or the countdown to it, and a rewarded video's progress), and the
 // local game service's leaderboard and achievements screens. While a full-screen ad or a service screen
 // is open it takes the player's clicks, touches and Escape, as the real overlays do. Main thread only;
-// the services are looked up each frame (AdNetwork::Current, GameService::Current).
+// the services are looked up each frame (AdNetwork::Find, GameService::Find).
 #include "platform/Math.h"
 #include "platform/sdl/PassView.h"
 

@@ -1,25 +1,33 @@
 #include "platform/services/AdNetwork.h"
 
+#include <cassert>
+
 #include "platform/Engine.h"
-#include "platform/services/Application.h"
-#include "platform/services/HouseAdNetwork.h"
 
 namespace platform {
 namespace {
-// The current engine's network; the default one is made on first use.
-struct InstalledAdNetwork {
+// The engine's network. Shared, so a test can keep its own network's type at hand.
+struct AddedAdNetwork {
+    explicit AddedAdNetwork(std::shared_ptr<AdNetwork> n) : network(std::move(n)) {}
     std::shared_ptr<AdNetwork> network;
 };
-
-std::shared_ptr<AdNetwork>& Slot() { return Engine::Current().FindOrAdd<InstalledAdNetwork>().network; }
 } // namespace
 
 AdNetwork& AdNetwork::Current() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_shared<HouseAdNetwork>(HouseAdSettings::Load(Application::SettingsPath("ads.json")));
-    return *slot;
+    AdNetwork* network = Find();
+    assert(network && "the engine has no ad network: add one where the engine is built (AddEngineServices does)");
+    return *network;
 }
 
-void AdNetwork::Install(std::shared_ptr<AdNetwork> network) { Slot() = std::move(network); }
+AdNetwork* AdNetwork::Find() {
+    if (!Engine::HasCurrent()) return nullptr;
+    const AddedAdNetwork* added = Engine::Current().Find<AddedAdNetwork>();
+    return added ? added->network.get() : nullptr;
+}
+
+AdNetwork& AdNetwork::AddTo(Engine& engine, std::shared_ptr<AdNetwork> network) {
+    assert(network && "AdNetwork::AddTo needs a network");
+    return *engine.Add<AddedAdNetwork>(std::move(network)).network;
+}
 
 } // namespace platform

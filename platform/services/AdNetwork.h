@@ -1,9 +1,10 @@
 #pragma once
 // The ad network SDK as the game uses it, so a phone build can put the real SDK behind it. The
-// desktop has HouseAdNetwork. Current() is the installed network (a HouseAdNetwork with the
-// settings of <assets>/settings/ads.json unless something else was installed); it is the current
-// engine's and lives until replaced or the engine goes. Every call may throw std::runtime_error (an outside SDK): callers catch. Completion
-// callbacks and ad events run on the main thread in a later frame, never inside the call.
+// desktop has HouseAdNetwork. The network is a service of the engine, added where the engine is built
+// (AddEngineServices adds a HouseAdNetwork with the settings of <assets>/settings/ads.json unless the
+// builder gives its own), and dies with it. Every call may throw std::runtime_error (an outside SDK):
+// callers catch. Completion callbacks and ad events run on the main thread in a later frame, never
+// inside the call.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/services/RewardedVideoAd.h"
 
 namespace platform {
+
+class Engine;
 
 class AdNetwork {
 public:
@@ -32,9 +35,12 @@ public:
     virtual std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& unitId) = 0;
     virtual std::shared_ptr<RewardedVideoAd> RewardedVideo() = 0;
 
+    // The current engine's network; asserts when the engine was built without one.
     static AdNetwork& Current();
-    // Null goes back to a fresh default network at the next Current().
-    static void Install(std::shared_ptr<AdNetwork> network);
+    // Null when there is no engine or it has no network (the backend's overlays draw nothing then).
+    static AdNetwork* Find();
+    // Gives the engine its network, once, where the engine is built.
+    static AdNetwork& AddTo(Engine& engine, std::shared_ptr<AdNetwork> network);
 };
 
 } // namespace platform

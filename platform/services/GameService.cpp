@@ -1,25 +1,33 @@
 #include "platform/services/GameService.h"
 
+#include <cassert>
+
 #include "platform/Engine.h"
-#include "platform/services/Application.h"
-#include "platform/services/LocalGameService.h"
 
 namespace platform {
 namespace {
-// The current engine's service; the default one is made on first use.
-struct InstalledGameService {
+// The engine's game service. Shared, so a test can keep its own service's type at hand.
+struct AddedGameService {
+    explicit AddedGameService(std::shared_ptr<GameService> s) : service(std::move(s)) {}
     std::shared_ptr<GameService> service;
 };
-
-std::shared_ptr<GameService>& Slot() { return Engine::Current().FindOrAdd<InstalledGameService>().service; }
 } // namespace
 
 GameService& GameService::Current() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_shared<LocalGameService>(GameServiceSettings::Load(Application::SettingsPath("gameservice.json")));
-    return *slot;
+    GameService* service = Find();
+    assert(service && "the engine has no game service: add one where the engine is built (AddEngineServices does)");
+    return *service;
 }
 
-void GameService::Install(std::shared_ptr<GameService> service) { Slot() = std::move(service); }
+GameService* GameService::Find() {
+    if (!Engine::HasCurrent()) return nullptr;
+    const AddedGameService* added = Engine::Current().Find<AddedGameService>();
+    return added ? added->service.get() : nullptr;
+}
+
+GameService& GameService::AddTo(Engine& engine, std::shared_ptr<GameService> service) {
+    assert(service && "GameService::AddTo needs a service");
+    return *engine.Add<AddedGameService>(std::move(service)).service;
+}
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The platform's game service (sign-in, leaderboards, achievements) as the game uses it, so a phone
-// build can put the real service behind it; the desktop has LocalGameService. Current() is the
-// installed service of the current engine (a LocalGameService unless something else was installed).
+// build can put the real service behind it; the desktop has LocalGameService. The service belongs to
+// the engine, added where the engine is built (AddEngineServices adds a LocalGameService with the
+// settings of <assets>/settings/gameservice.json unless the builder gives its own), and dies with it.
 // Every callback runs exactly once, on the main thread, in a later frame than its call.
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace platform {
+
+class Engine;
 
 struct Achievement {
     std::string id;
@@ -32,9 +35,12 @@ public:
     virtual void ShowAchievementsUI() = 0;
     virtual void LoadAchievements(std::function<void(const std::vector<Achievement>&)> callback) = 0;
 
+    // The current engine's service; asserts when the engine was built without one.
     static GameService& Current();
-    // Null goes back to a fresh default service at the next Current().
-    static void Install(std::shared_ptr<GameService> service);
+    // Null when there is no engine or it has no game service (the backend's overlays draw nothing then).
+    static GameService* Find();
+    // Gives the engine its game service, once, where the engine is built.
+    static GameService& AddTo(Engine& engine, std::shared_ptr<GameService> service);
 };
 
 } // namespace platform

@@ -8,8 +8,12 @@
 namespace platform {
 
 LocalGameService::LocalGameService(GameServiceSettings settings, std::filesystem::path storeFile)
-    : settings(std::move(settings)),
-      store(storeFile.empty() ? Preferences::Directory() / "gameservice.json" : std::move(storeFile)) {}
+    : settings(std::move(settings)), storeFile(std::move(storeFile)) {}
+
+ScoreStore& LocalGameService::Store() {
+    if (!store) store.emplace(storeFile.empty() ? Preferences::Directory() / "gameservice.json" : storeFile);
+    return *store;
+}
 
 void LocalGameService::Authenticate(std::function<void(bool success)> callback) {
     bool success = settings.authSucceeds;
@@ -45,7 +49,7 @@ void LocalGameService::ReportScore(int64_t score, const std::string& leaderboard
         bool done = false;
         if (!authenticated) Log::Warning("LocalGameService: score report without a signed-in player");
         else if (leaderboardId.empty()) Log::Warning("LocalGameService: score report without a leaderboard id");
-        else if (ok) done = store.ReportScore(leaderboardId, score);
+        else if (ok) done = Store().ReportScore(leaderboardId, score);
         if (callback) callback(done);
     });
 }
@@ -57,7 +61,7 @@ void LocalGameService::ReportProgress(const std::string& achievementId, double p
         if (!authenticated) Log::Warning("LocalGameService: achievement report without a signed-in player");
         else if (achievementId.empty()) Log::Warning("LocalGameService: achievement report without an id");
         else if (!std::isfinite(percent)) Log::Warning("LocalGameService: achievement progress is not a number");
-        else if (ok) done = store.ReportProgress(achievementId, percent);
+        else if (ok) done = Store().ReportProgress(achievementId, percent);
         if (callback) callback(done);
     });
 }
@@ -68,7 +72,7 @@ void LocalGameService::ShowLeaderboardUI() {
         return;
     }
     OverlayView v{Overlay::Leaderboard, "Leaderboards", {}};
-    for (const auto& [id, b] : store.Leaderboards()) v.lines.push_back(id + ": " + std::to_string(b.best));
+    for (const auto& [id, b] : Store().Leaderboards()) v.lines.push_back(id + ": " + std::to_string(b.best));
     overlay = std::move(v);
     shown.push_back(Overlay::Leaderboard);
 }
@@ -79,7 +83,7 @@ void LocalGameService::ShowAchievementsUI() {
         return;
     }
     OverlayView v{Overlay::Achievements, "Achievements", {}};
-    for (const auto& a : store.Achievements())
+    for (const auto& a : Store().Achievements())
         v.lines.push_back(a.id + ": " + (a.completed ? std::string("unlocked") : Str(a.percentCompleted, "%")));
     overlay = std::move(v);
     shown.push_back(Overlay::Achievements);
@@ -87,7 +91,7 @@ void LocalGameService::ShowAchievementsUI() {
 
 void LocalGameService::LoadAchievements(std::function<void(const std::vector<Achievement>&)> callback) {
     Answer([this, callback = std::move(callback)] {
-        if (callback) callback(authenticated ? store.Achievements() : std::vector<Achievement>{});
+        if (callback) callback(authenticated ? Store().Achievements() : std::vector<Achievement>{});
     });
 }
 

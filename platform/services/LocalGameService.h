@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's game service: one local player, scores and achievements kept in a ScoreStore file
-// next to the preferences (Preferences::Directory()/gameservice.json unless given). Sign-in and
+// next to the preferences (Preferences::Directory()/gameservice.json unless given, taken on first use,
+// so the service may be made before the engine's preferences are). Sign-in and
 // reports answer after settings.latencySeconds in a later frame, succeeding as the settings or the
 // scripted results say; reports need a signed-in player. The leaderboard and achievements screens
 // are overlays the backend draws from CurrentOverlay() (headless: recorded in ShownScreens()).
@@ -8,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ public:
     OverlayView CurrentOverlay() const { return overlay; }
     void CloseOverlay() { overlay = {}; }
     const std::vector<Overlay>& ShownScreens() const { return shown; }
-    ScoreStore& Store() { return store; }
+    ScoreStore& Store();
     size_t PendingCallbacks() const { return queue.Pending(); }
 
 private:
@@ -56,7 +58,8 @@ private:
     void Answer(std::function<void()> fn) { queue.Post(std::move(fn), settings.latencySeconds); }
 
     GameServiceSettings settings;
-    ScoreStore store;
+    std::filesystem::path storeFile;
+    std::optional<ScoreStore> store;
     FrameQueue queue;
     bool authenticated = false;
     std::deque<bool> scriptedAuth;

@@ -1,10 +1,13 @@
 #pragma once
 // The engine's standard services, added in the order of the frame: input first (its BeginFrame reads
 // the events before anything else runs), then physics (FixedStep), tweens (AfterUpdate) and audio
-// (EndFrame). Whoever builds an engine for the game (the application, a test fixture, a benchmark)
+// (EndFrame); then the phone SDKs' services, the ad network and the game service (the desktop
+// stand-ins unless the builder gives its own; they read their settings under the asset root, so set
+// it first). Whoever builds an engine for the game (the application, a test fixture, a benchmark)
 // calls this once, right after making the engine, and adds its own systems (pointer, rendering) after;
 // the backend lends the GUI system its Gui when it starts. A library of its own: the core does not
 // depend on the service folders.
+#include <memory>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -13,8 +16,13 @@
 
 namespace platform {
 
+class AdNetwork;
+class GameService;
+
 struct EngineServiceOptions {
     InputSettings input = InputSettings::Defaults();
+    std::shared_ptr<AdNetwork> ads;           // null: a HouseAdNetwork
+    std::shared_ptr<GameService> gameService; // null: a LocalGameService
 };
 
 InputSystem& AddEngineServices(Engine& engine, EngineServiceOptions options = {});

@@ -16,7 +16,7 @@ class AdVolumeTest : public ::testing::Test {
 protected:
     AdVolumeTest() {
         network = std::make_shared<HouseAdNetwork>();
-        AdNetwork::Install(network);
+        AdNetwork::AddTo(engine, network);
         AdMobController::ConnectVolume();
     }
     ~AdVolumeTest() override {

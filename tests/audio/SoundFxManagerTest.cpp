@@ -44,7 +44,6 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("nr_soundfx_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         engine.Add<PreferenceStore>(dir);
-        AudioClips::Clear();
         AdVolumeSink::hook = nullptr;
         RegisterAudioComponents();
         RegisterAudioComponentsGame();
@@ -54,7 +53,6 @@ protected:
     }
     ~SoundFxTest() override {
         AdVolumeSink::hook = nullptr;
-        AudioClips::Clear();
         std::filesystem::remove_all(dir);
     }
     void Frames(int n) { engine.Run(n, kFrame); }

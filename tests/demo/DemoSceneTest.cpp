@@ -45,7 +45,6 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     DemoSceneTest() {
-        Sprites::Clear();
         Random::Seed(7);
         data = fs::temp_directory_path() / ("nr_demo_scene_" + std::to_string(::getpid()));
         fs::create_directories(data);
@@ -56,7 +55,6 @@ protected:
     }
     ~DemoSceneTest() override {
         engine.RemoveSystem(&render);
-        Sprites::Clear();
         fs::remove_all(data);
     }
     void Load() {

@@ -188,7 +188,6 @@ TEST_F(ControllerTest, TheWaveStartAndTheVictoryPlayTheirSoundsThroughTheSoundEf
     Frames(52);
     EXPECT_TRUE(fx->IsPlaying(win2)) << "a second after the first";
     SoundFxManager::mInstance = nullptr;
-    platform::AudioClips::Clear();
 }
 
 TEST_F(ControllerTest, OptionsPauseAndSpeedSetThePauseFlagAndTheTimeScaleAsAsked) {

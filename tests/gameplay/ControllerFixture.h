@@ -142,7 +142,6 @@ public:
     }
     ~ControllerTest() override {
         GameEventManager::ResetForTests();
-        platform::Time::SetTimeScale(1);
         std::filesystem::remove_all(root);
     }
 

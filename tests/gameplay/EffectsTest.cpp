@@ -97,7 +97,6 @@ protected:
     }
     ~PlaySoundTest() override {
         SoundFxManager::mInstance = nullptr;
-        AudioClips::Clear();
     }
     void Explode(std::vector<AudioClipRef> clips) {
         engine.CreateObject("Explosion")->AddComponent<ZAR::ZARPlaySound>()->audioList = std::move(clips);

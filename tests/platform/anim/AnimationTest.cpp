@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
+#include "platform/Str.h"
 #include "platform/Time.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/Animation.h"
@@ -22,14 +23,6 @@ namespace {
 class AnimTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
-    AnimTest() {
-        AnimationClips::Clear();
-        Sprites::Clear();
-    }
-    ~AnimTest() override {
-        AnimationClips::Clear();
-        Sprites::Clear();
-    }
     void Frames(int n) { engine.Run(n, kFrame); }
     std::shared_ptr<const AnimationClip> Clip(const std::string& name, const std::string& json) {
         auto c = AnimationClip::Parse(json, name, name + ".json");
@@ -56,6 +49,21 @@ TEST(AnimationClipTest, WrapModesMapTimeIntoTheClip) {
     for (const auto& c : cases)
         EXPECT_NEAR(AnimationClip::WrapTime(c.mode, c.time, c.length), c.expected, 1e-5f)
             << "mode " << static_cast<int>(c.mode) << " at " << c.time;
+}
+
+TEST(AnimationClipsOfEachEngine, AFreshEngineStartsEmptyAndARefLooksAgainInIt) {
+    auto clip = [](float length) {
+        return AnimationClip::Parse(Str(R"({"length": )", length, R"(, "tracks": []})"), "spin", "spin.json");
+    };
+    const AnimationClipRef ref(std::string("spin"));
+    {
+        Engine first;
+        AnimationClips::Add(clip(1));
+        ASSERT_FLOAT_EQ(ref.length(), 1);
+    }
+    Engine second;
+    AnimationClips::Add(clip(2));
+    EXPECT_FLOAT_EQ(ref.length(), 2) << "this engine's clip, not the last one's";
 }
 
 TEST_F(AnimTest, PositionAndColourTracksInterpolateBetweenKeys) {

@@ -35,14 +35,12 @@ protected:
     static constexpr float kFrame = 0.02f;
     AudioSourceTest() {
         engine.Add<AudioSystem>();
-        AudioClips::Clear();
         RegisterAudioComponents();
         AudioClips::Add("beep", Constant("beep", 0.1f));
         AudioClips::Add("hum", Constant("hum", 1.0f));
     }
     ~AudioSourceTest() override {
         engine.Get<AudioSystem>().SetDeviceMode(false);
-        AudioClips::Clear();
     }
     void Frames(int n) { engine.Run(n, kFrame); }
     Mixer& mixer() { return engine.Get<AudioSystem>().GetMixer(); }
@@ -220,7 +218,6 @@ TEST_F(AudioSourceTest, ADisabledSourceRefusesToPlay) {
 }
 
 TEST(AudioSourceTeardown, AnEngineTornDownStopsItsSourcesVoices) {
-    AudioClips::Clear();
     std::shared_ptr<Mixer> mixer;
     {
         Engine engine;
@@ -233,7 +230,22 @@ TEST(AudioSourceTeardown, AnEngineTornDownStopsItsSourcesVoices) {
         ASSERT_EQ(mixer->AliveVoices(), 1);
     }
     EXPECT_EQ(mixer->AliveVoices(), 0);
-    AudioClips::Clear();
+}
+
+TEST(AudioClipsOfEachEngine, AFreshEngineStartsEmptyAndARefLooksAgainInIt) {
+    const AudioClipRef ref("hum");
+    const AudioClipRef given(Constant("given", 0.5f));
+    {
+        Engine first;
+        AudioClips::Add("hum", Constant("hum", 1.0f));
+        ASSERT_FLOAT_EQ(ref.Length(), 1.0f);
+    }
+    EXPECT_EQ(ref.Get(), nullptr) << "without an engine a name leads nowhere";
+    Engine second;
+    EXPECT_FALSE(AudioClips::Exists("hum"));
+    AudioClips::Add("hum", Constant("hum", 0.25f));
+    EXPECT_FLOAT_EQ(ref.Length(), 0.25f) << "this engine's clip, not the last one's";
+    EXPECT_FLOAT_EQ(given.Length(), 0.5f) << "a clip handed over stays";
 }
 
 TEST_F(AudioSourceTest, TheListenerVolumeIsTheMastersVolume) {

@@ -29,11 +29,7 @@ protected:
     static constexpr float kFrame = 0.02f;
     RenderTest() {
         Calls().clear();
-        platform::Sprites::Clear();
         engine.AddSystem(&render);
-    }
-    ~RenderTest() override {
-        platform::Sprites::Clear();
     }
     void Frames(int n) { engine.Run(n, kFrame); }
     // A sprite of side `px` pixels on a 256-pixel page (1 world unit at 100 pixels per unit).

@@ -81,4 +81,29 @@ TEST_F(SpritesTest, SpriteRefResolvesLazilyAndAgainAfterTheDatabaseIsCleared) {
     EXPECT_EQ(SpriteRef().Get(), nullptr);
 }
 
+Sprite Named(const std::string& name, float px) {
+    Sprite s;
+    s.name = name;
+    s.rect = {0, 0, px, px};
+    return s;
+}
+
+TEST(SpritesOfEachEngine, AFreshEngineStartsEmptyAndARefNeverKeepsAnEarlierEnginesSprite) {
+    SpriteRef ref("ship"), idle("ship");
+    {
+        Engine first;
+        const Sprite* old = Sprites::Add(Named("ship", 8));
+        ASSERT_EQ(ref.Get(), old);
+        ASSERT_EQ(idle.Get(), old);
+    }
+    EXPECT_EQ(idle.Get(), nullptr) << "without an engine there is no sprite";
+    Engine second;
+    LogCapture log;
+    EXPECT_EQ(ref.Get(), nullptr) << "the first engine's sprite went with it";
+    EXPECT_EQ(log.Count("no sprite named"), 1);
+    Sprites::Add(Named("ship", 16));
+    ASSERT_NE(ref.Get(), nullptr);
+    EXPECT_EQ(ref->rect.width, 16);
+}
+
 } // namespace

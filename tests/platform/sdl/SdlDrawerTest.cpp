@@ -67,7 +67,6 @@ protected:
 
     SdlDrawerTest() {
         Screen::SetSize(kW, kH);
-        Sprites::Clear();
         TTF_Init();
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
@@ -98,7 +97,6 @@ protected:
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
         TTF_Quit();
-        Sprites::Clear();
         fs::remove_all(dir);
     }
 

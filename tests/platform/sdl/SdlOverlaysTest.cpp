@@ -39,11 +39,11 @@ protected:
         s.latencySeconds = 0;
         s.closeButtonDelaySeconds = 1;
         ads = std::make_shared<HouseAdNetwork>(s);
-        AdNetwork::Install(ads);
+        AdNetwork::AddTo(engine, ads);
         GameServiceSettings g;
         g.latencySeconds = 0;
         service = std::make_shared<LocalGameService>(g, std::filesystem::temp_directory_path() / ("nr_sdl_overlay_scores_" + std::to_string(::getpid()) + ".json"));
-        GameService::Install(service);
+        GameService::AddTo(engine, service);
         overlays.SetScreenSize(kW, kH);
     }
     ~SdlOverlaysTest() override {

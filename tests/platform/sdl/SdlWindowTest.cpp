@@ -93,7 +93,6 @@ class SdlWindowTest : public ::testing::Test {
 protected:
     SdlWindowTest() {
         engine.Add<AudioSystem>(); // the window's sound device plays its mixer
-        Sprites::Clear();
         AppCalls().clear();
         root = fs::temp_directory_path() / ("nr_sdl_window_" + std::to_string(::getpid()));
         fs::create_directories(root / "fonts");
@@ -108,7 +107,6 @@ protected:
     ~SdlWindowTest() override {
         if (backend) backend->Shutdown(engine);
         engine.RemoveSystem(&render);
-        Sprites::Clear();
         fs::remove_all(root);
     }
 

@@ -46,6 +46,14 @@ protected:
     std::unique_ptr<LocalGameService> service;
 };
 
+TEST(LocalGameServiceStore, TheScoreFileIsBesideThePreferencesAddedAfterTheService) {
+    Engine engine;
+    LocalGameService service;
+    const auto dir = std::filesystem::temp_directory_path() / ("nr_gs_late_" + std::to_string(::getpid()));
+    engine.Add<PreferenceStore>(dir);
+    EXPECT_EQ(service.Store().File(), dir / "gameservice.json");
+}
+
 TEST_F(LocalGameServiceTest, SignInCallsBackOnceInALaterFrame) {
     std::vector<int64_t> calls;
     service->Authenticate([&](bool ok) {
