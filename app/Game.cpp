@@ -72,6 +72,11 @@ std::string FindAssets(const Options& options) {
 }
 
 int RunGame(const Options& options) {
+    // A player's console shows only what needs attention; the log file gets every line.
+    struct ConsoleLevel {
+        LogLevel before;
+        ~ConsoleLevel() { Log::SetConsoleLevel(before); }
+    } console{Log::SetConsoleLevel(options.verbose ? LogLevel::Info : LogLevel::Warning)};
     if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {
         std::fprintf(stderr, "novaraider: cannot write the log file %s\n", options.logFile.c_str());
         return 2;

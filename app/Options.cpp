@@ -15,6 +15,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--data-dir", o.dataDir, "Keep saves here (default: $XDG_DATA_HOME/novaraider)");
     app.add_option("--assets", o.assetsDir, "Read the built assets from this folder");
     app.add_option("--log", o.logFile, "Also write the log to this file");
+    app.add_flag("--verbose", o.verbose, "Also show informational log lines on the console");
     uint64_t seed = 0;
     auto* seedOpt = app.add_option("--seed", seed, "Seed the random generator, for a repeatable run");
     app.add_option("--level", o.level, "Start the level scene at this wave (1-27)")->check(CLI::Range(1, 27));

@@ -12,6 +12,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string logFile;
+    bool verbose = false; // informational log lines on the console too
     std::optional<uint64_t> seed;
     int level = -1;
     std::string screenshot;

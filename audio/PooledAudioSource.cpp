@@ -1,12 +1,10 @@
 #include "audio/PooledAudioSource.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
-#include "platform/Time.h"
 
 using namespace platform;
 
@@ -28,17 +26,13 @@ void PooledAudioSource::Init() {
 }
 
 void PooledAudioSource::BeginNewUse() {
-    // An end-of-play call still pending belongs to the sound before; from now on it is ignored.
-    // (Not CancelInvoke: the engine's CancelInvoke trips over a call it cancelled earlier in the same frame.)
-    doneExpected = false;
+    // An end-of-play call still pending belongs to the sound before.
+    CancelInvoke("OnDonePlaying");
     ++playCount;
 }
 
 void PooledAudioSource::ScheduleDone(const AudioClipRef& clip) {
-    float delay = std::max(0.0f, clip.Length() + kDoneMargin);
-    doneDue = Time::time() + delay;
-    doneExpected = true;
-    Invoke("OnDonePlaying", delay);
+    Invoke("OnDonePlaying", std::max(0.0f, clip.Length() + kDoneMargin));
 }
 
 void PooledAudioSource::Play(const AudioClipRef& audioClipToPlay) {
@@ -115,12 +109,7 @@ void PooledAudioSource::Stop() {
 }
 
 void PooledAudioSource::OnDonePlaying() {
-    // Calls due clearly before the current one's are left over from replaced sounds. The engine runs a
-    // call a hair early (its clock tolerance), so allow a little more than that.
-    const float slack = 2e-5f * std::max(1.0f, std::fabs(doneDue));
-    if (!doneExpected || Time::time() + slack < doneDue) return;
-    doneExpected = false;
-    ++playCount;
+    BeginNewUse();
     isAvailable = true;
     if (AudioSource* s = audioSource.Get()) {
         s->Stop();

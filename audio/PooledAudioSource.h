@@ -1,8 +1,8 @@
 #pragma once
 // One reusable player of the sound-effects pool, on its own scene object that survives scene loads.
-// Busy (isAvailable false) from a Play/PlayOnly/Loop until Stop or its end-of-play call, which runs
-// the clip's length plus kDoneMargin seconds of game time after a one-shot starts. A new play or a
-// stop voids an end-of-play call still pending, so it never ends a later sound. Main thread only.
+// Busy (isAvailable false) from a Play/PlayOnly/Loop until Stop or OnDonePlaying, which a one-shot
+// schedules for its clip's length plus kDoneMargin seconds of game time. A new play, a loop, a stop or
+// a direct OnDonePlaying cancels the call still pending, so it never ends a later sound. Main thread only.
 #include "platform/Component.h"
 #include "platform/audio/AudioClipRef.h"
 #include "platform/audio/AudioSource.h"
@@ -29,6 +29,7 @@ public:
     void Pause(bool shouldPause);
     bool IsLooping() const;
     void Stop();
+    // Ends the slot's sound, whether called by its schedule or directly.
     void OnDonePlaying();
 
     // Counts the plays and stops of this slot: lets a fade tell whether the sound it began on still runs.
@@ -40,6 +41,4 @@ private:
     void ScheduleDone(const platform::AudioClipRef& clip);
 
     unsigned playCount = 0;
-    bool doneExpected = false; // an end-of-play call of the current sound is pending
-    float doneDue = 0.0f;      // its due time on the game clock
 };

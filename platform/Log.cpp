@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 namespace {
 std::mutex gMutex;
 bool gStderr = true;
+LogLevel gConsoleLevel = LogLevel::Info;
 std::ofstream gFile;
 LogCapture* gCapture = nullptr;
 
@@ -22,7 +24,7 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(gMutex);
-    if (gStderr) {
+    if (gStderr && level >= gConsoleLevel) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (gFile.is_open()) {
@@ -40,9 +42,14 @@ bool Log::SetFile(const std::filesystem::path& path) {
     return gFile.is_open();
 }
 
-void Log::SetStderr(bool on) {
+bool Log::SetStderr(bool on) {
     std::lock_guard lock(gMutex);
-    gStderr = on;
+    return std::exchange(gStderr, on);
+}
+
+LogLevel Log::SetConsoleLevel(LogLevel lowest) {
+    std::lock_guard lock(gMutex);
+    return std::exchange(gConsoleLevel, lowest);
 }
 
 LogCapture::LogCapture() {

@@ -1,5 +1,6 @@
 #pragma once
 // The one debug log of the game: info, warning and error lines to stderr and optionally a file.
+// The console may be limited to the more serious levels; the file and captures always get every line.
 // Tests capture the lines (LogCapture) to assert on the exact texts the game writes.
 #include <filesystem>
 #include <string>
@@ -27,8 +28,11 @@ public:
 
     // Also append every line to this file (empty path: stop). Returns false if it cannot be opened.
     static bool SetFile(const std::filesystem::path& path);
-    // Silence stderr (tests and benchmarks); captures and the file still get every line.
-    static void SetStderr(bool on);
+    // Silence stderr (tests and benchmarks); captures and the file still get every line. Returns the
+    // setting it replaces.
+    static bool SetStderr(bool on);
+    // Lines below this level stay off stderr (default Info: every line). Returns the level it replaces.
+    static LogLevel SetConsoleLevel(LogLevel lowest);
 };
 
 // Collects every line written while it lives; captures nest.

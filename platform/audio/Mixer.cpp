@@ -17,7 +17,8 @@ float Sanitise(float v, float lo, float hi) { return std::isnan(v) ? 0.0f : std:
 } // namespace
 
 Mixer::Mixer(int outputRate, int voiceCount)
-    : outputRate(outputRate), voices(static_cast<size_t>(std::max(voiceCount, 1))), scratch(kScratchFrames * 2) {
+    : outputRate(outputRate), voices(static_cast<size_t>(std::max(voiceCount, 1))), limiter(std::max(outputRate, 1)),
+      scratch(kScratchFrames * 2) {
     assert(outputRate > 0 && "Mixer: the output rate must be positive");
     assert(voiceCount > 0 && "Mixer: a mixer needs at least one voice");
 }
@@ -244,12 +245,12 @@ void Mixer::Mix(float* out, int frames) {
     std::lock_guard lock(mutex);
     for (Voice& v : voices)
         if (v.alive && !v.paused && v.pitch > 0.0f) MixVoice(v, out, frames);
+    const size_t samples = 2 * static_cast<size_t>(frames);
+    if (masterVolume != 1.0f)
+        for (size_t i = 0; i < samples; ++i) out[i] *= masterVolume;
+    limiter.Process(out, frames);
     float peak = 0.0f;
-    for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) {
-        float x = std::clamp(out[i] * masterVolume, -1.0f, 1.0f);
-        out[i] = x;
-        peak = std::max(peak, std::fabs(x));
-    }
+    for (size_t i = 0; i < samples; ++i) peak = std::max(peak, std::fabs(out[i]));
     lastPeak.store(peak, std::memory_order_relaxed);
 }
 

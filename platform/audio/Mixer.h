@@ -1,6 +1,8 @@
 #pragma once
 // Software mixer: a fixed set of voices, each playing one clip, summed into interleaved stereo float
-// at the output rate (clips of other rates and pitches are resampled by linear interpolation).
+// at the output rate (clips of other rates and pitches are resampled by linear interpolation). The
+// sum, times the master volume, goes through a peak limiter (Limiter): loud stacks are turned down
+// smoothly and never clip, while a sound that fits passes unchanged.
 //
 // Threads: every method but Advance may be called from any thread; one mutex guards the voices and each call
 // holds it only briefly (Mix for one block). With a real device its audio thread calls Mix while the
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Limiter.h"
 #include "platform/audio/VoiceId.h"
 #include "platform/audio/VoiceParams.h"
 
@@ -68,7 +71,7 @@ public:
     void SetMasterVolume(float volume);
     float MasterVolume() const;
 
-    // Overwrites out[0 .. 2*frames) with interleaved stereo, each sample clamped to [-1, 1].
+    // Overwrites out[0 .. 2*frames) with interleaved stereo, every sample within +-Limiter::kCeiling.
     void Mix(float* out, int frames);
     // Headless, game thread only: mixes `seconds` of output (fractions of a frame carry over to the
     // next call).
@@ -103,6 +106,7 @@ private:
     std::vector<Voice> voices;
     uint32_t cursor = 0;
     float masterVolume = 1.0f;
+    Limiter limiter;
     std::atomic<float> lastPeak{0.0f};
     std::vector<float> scratch; // Advance's output, never read
     double carryFrames = 0.0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/Game.h"
 #include "app/Options.h"
@@ -111,6 +112,44 @@ TEST_F(GameTest, TheWindowDemoSceneAlsoRunsHeadlessWithoutErrors) {
     LogCapture log;
     EXPECT_EQ(RunGame(o), 0);
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+} // namespace
+
+namespace {
+
+// The console shows warnings and errors; --verbose adds the informational lines; the file gets all.
+TEST_F(GameTest, TheConsoleShowsInformationalLinesOnlyWhenVerbose) {
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        Options o;
+        o.headless = true;
+        o.scene = "CoreDemoScene";
+        o.frames = 30;
+        o.seed = 1;
+        o.assetsDir = NR_BUILT_ASSETS;
+        o.dataDir = (dir / "data").string();
+        o.logFile = (dir / (verbose ? "verbose.log" : "quiet.log")).string();
+        o.verbose = verbose;
+        LogCapture log;
+        const bool stderrBefore = Log::SetStderr(true);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame(o), 0);
+        Log::Warning("after the game");
+        Log::Info("after the game");
+        const std::string console = testing::internal::GetCapturedStderr();
+        Log::SetStderr(stderrBefore);
+        Log::SetFile({});
+
+        const std::string last = "novaraider: 30 frames";
+        EXPECT_TRUE(log.Contains(last)) << log.Joined();
+        EXPECT_EQ(console.find(last) != std::string::npos, verbose) << console;
+        EXPECT_NE(console.find("[warning] after the game\nafter the game\n"), std::string::npos)
+            << "the game leaves the console as it found it";
+        std::stringstream file;
+        file << std::ifstream(o.logFile).rdbuf();
+        EXPECT_NE(file.str().find(last), std::string::npos);
+    }
 }
 
 } // namespace

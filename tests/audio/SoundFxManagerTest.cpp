@@ -341,6 +341,59 @@ TEST_F(SoundFxTest, AnEarlierOneShotsEndOfPlayCallLeavesTheSlotsNextSoundAlone) 
     EXPECT_FALSE(slot->isAvailable);
 }
 
+TEST_F(SoundFxTest, EachNewUseOfASlotCancelsTheEndOfPlayCallStillPending) {
+    struct Case {
+        const char* use;
+        std::function<void(PooledAudioSource&)> act;
+        bool pending;
+    };
+    const Case cases[] = {
+        {"played", [&](PooledAudioSource& s) { s.Play(drone); }, true},
+        {"played at a volume", [&](PooledAudioSource& s) { s.Play(drone, 0.5f); }, true},
+        {"played only", [&](PooledAudioSource& s) { s.PlayOnly(drone); }, true},
+        {"looped", [&](PooledAudioSource& s) { s.Loop(hum, 1.0f); }, false},
+        {"stopped", [&](PooledAudioSource& s) { s.Stop(); }, false},
+        {"done", [&](PooledAudioSource& s) { s.OnDonePlaying(); }, false},
+    };
+    SoundFxManager* m = Make();
+    PooledAudioSource* slot = m->audioSources[0].Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
+        slot->Play(click);
+        Frames(2);
+        c.act(*slot);
+        EXPECT_EQ(slot->IsInvoking("OnDonePlaying"), c.pending);
+        slot->Stop();
+    }
+}
+
+TEST_F(SoundFxTest, ADirectEndOfPlayCallEndsTheSlotsSoundAtOnce) {
+    struct Case {
+        const char* sound;
+        std::function<void(PooledAudioSource&)> start;
+    };
+    const Case cases[] = {
+        {"one-shot", [&](PooledAudioSource& s) { s.Play(drone, 0.7f); }},
+        {"pitched one-shot", [&](PooledAudioSource& s) { s.audioSource->SetPitch(1.4f); s.PlayOnly(drone); }},
+        {"loop", [&](PooledAudioSource& s) { s.Loop(hum, 1.0f); }},
+    };
+    SoundFxManager* m = Make();
+    PooledAudioSource* slot = m->audioSources[0].Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        c.start(*slot);
+        Frames(5);
+        slot->SendMessage("OnDonePlaying");
+        EXPECT_TRUE(slot->isAvailable);
+        EXPECT_FALSE(Source(slot).isPlaying());
+        EXPECT_FALSE(Source(slot).clip().IsSet());
+        EXPECT_FALSE(Source(slot).loop());
+        EXPECT_FLOAT_EQ(Source(slot).pitch(), 1.0f);
+        EXPECT_FALSE(m->IsPlaying(drone));
+        EXPECT_FALSE(m->IsPlaying(hum));
+    }
+}
+
 TEST_F(SoundFxTest, FadeOutLowersTheVolumeOverEightGameSecondsThenStops) {
     SoundFxManager* m = Make();
     PooledAudioSource* a = m->Loop(hum, 1.0f);

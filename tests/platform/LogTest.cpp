@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -16,6 +22,34 @@ TEST(Log, CapturesNestAndFormatValuesLikeTheGame) {
     Log::Warning("after");
     ASSERT_EQ(outer.Lines().size(), 2u);
     EXPECT_EQ(outer.Lines()[1].level, LogLevel::Warning);
+}
+
+TEST(Log, TheConsoleLevelKeepsLesserLinesOffStderrButNotOutOfTheFileOrCaptures) {
+    const auto file = std::filesystem::temp_directory_path() / ("nr_log_" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(Log::SetFile(file));
+    const bool stderrBefore = Log::SetStderr(true);
+    const LogLevel levelBefore = Log::SetConsoleLevel(LogLevel::Warning);
+    LogCapture log;
+    testing::internal::CaptureStderr();
+    Log::Info("DamageShield 3");
+    Log::Warning("low");
+    Log::Error("bad");
+    Log::SetConsoleLevel(LogLevel::Error);
+    Log::Warning("hidden warning");
+    Log::SetConsoleLevel(LogLevel::Info);
+    Log::Info("shown info");
+    const std::string console = testing::internal::GetCapturedStderr();
+    Log::SetConsoleLevel(levelBefore);
+    Log::SetStderr(stderrBefore);
+    Log::SetFile({});
+
+    EXPECT_EQ(console, "[warning] low\n[error] bad\nshown info\n");
+    EXPECT_EQ(log.Lines().size(), 5u) << log.Joined();
+    std::stringstream written;
+    written << std::ifstream(file).rdbuf();
+    EXPECT_EQ(written.str(), "DamageShield 3\n[warning] low\n[error] bad\n[warning] hidden warning\nshown info\n");
+    std::filesystem::remove(file);
 }
 
 TEST(Random, RangesHonourTheirBoundsAndTheSeed) {

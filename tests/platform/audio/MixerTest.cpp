@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/Mixer.h"
 
 using namespace platform;
@@ -122,8 +125,7 @@ TEST_F(MixerTest, VolumePanAndMasterScaleTheOutput) {
         {"master above 1 clamps to 1", 0.8f, 1.0f, 0.0f, 4.0f, 1, 0.8f, 0.8f},
         {"pan right silences the left", 0.8f, 1.0f, 1.0f, 1.0f, 1, 0.0f, 0.8f},
         {"pan half left", 0.8f, 1.0f, -0.5f, 1.0f, 1, 0.8f, 0.4f},
-        {"sum clips at +1", 0.8f, 1.0f, 0.0f, 1.0f, 2, 1.0f, 1.0f},
-        {"sum clips at -1", -0.8f, 1.0f, 0.0f, 1.0f, 2, -1.0f, -1.0f},
+        {"two voices add up", 0.4f, 1.0f, 0.0f, 1.0f, 2, 0.8f, 0.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +137,115 @@ TEST_F(MixerTest, VolumePanAndMasterScaleTheOutput) {
             ASSERT_NEAR(out[2 * f], c.left, 1e-6f) << "frame " << f;
             ASSERT_NEAR(out[2 * f + 1], c.right, 1e-6f) << "frame " << f;
         }
+    }
+}
+
+std::shared_ptr<AudioClip> Sine(float amplitude, float hz, float seconds, int rate, int channels = 1) {
+    const auto frames = static_cast<size_t>(std::lround(seconds * rate));
+    std::vector<float> s(frames * channels);
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            s[i * channels + c] = amplitude * std::sin(6.2831853f * hz * static_cast<float>(i) / static_cast<float>(rate));
+    return AudioClip::FromSamples("sine", std::move(s), channels, rate);
+}
+
+TEST_F(MixerTest, LoudSumsAreHeldAtTheThresholdWithoutEverReachingFullScale) {
+    for (float value : {0.8f, -0.8f}) {
+        SCOPED_TRACE(value);
+        mixer.StopAll();
+        mixer.Play(Constant(value, 1.0f));
+        mixer.Play(Constant(value, 1.0f));
+        auto out = MixBlock(kRate / 10);
+        for (size_t i = 0; i < out.size(); ++i) {
+            ASSERT_LE(std::fabs(out[i]), Limiter::kCeiling) << "sample " << i;
+            ASSERT_GT(out[i] * value, 0.0f) << "sample " << i;
+        }
+        EXPECT_NEAR(out.back(), std::copysign(Limiter::kThreshold, value), 1e-3f);
+    }
+}
+
+// A clamp flattens the tops of a loud tone; the limiter scales the whole wave down.
+TEST(Mixer, ALoudStackOfTonesIsScaledDownNotFlattened) {
+    constexpr int rate = AudioSystem::kOutputRate;
+    Mixer mixer(rate, AudioSystem::kVoices);
+    auto tone = Sine(0.8f, 220.0f, 1.0f, rate);
+    for (int i = 0; i < 4; ++i) mixer.Play(tone);
+    std::vector<float> out(2 * static_cast<size_t>(rate) / 2);
+    mixer.Mix(out.data(), rate / 2);
+    const auto& in = tone->Samples();
+    float lo = 10.0f, hi = 0.0f;
+    for (int f = rate / 20; f < rate / 2; ++f) {
+        if (std::fabs(in[f]) < 0.2f) continue;
+        const float ratio = out[2 * f] / (4.0f * in[f]);
+        lo = std::min(lo, ratio);
+        hi = std::max(hi, ratio);
+    }
+    EXPECT_NEAR(hi, Limiter::kThreshold / 3.2f, 0.01f);
+    EXPECT_LT(hi - lo, 0.002f) << "one gain for the whole wave, tops included";
+}
+
+// Each of the pool's 32 sound effects at full volume, all over the music: every kind of loud
+// sound the game makes, in bursts and all at once.
+TEST(Mixer, ThirtyTwoFullVolumeEffectsOverTheMusicNeverClip) {
+    constexpr int rate = AudioSystem::kOutputRate;
+    Mixer mixer(rate, AudioSystem::kVoices);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto music = Sine(0.89f, 110.0f, 2.0f, rate, 2);
+    std::vector<std::shared_ptr<AudioClip>> effects;
+    for (int i = 0; i < 32; ++i) {
+        std::vector<float> s(static_cast<size_t>(rate) * (1 + i % 3) / 4);
+        for (size_t k = 0; k < s.size(); ++k) {
+            const float t = static_cast<float>(k) / rate;
+            float v = i % 3 == 0   ? unit(random)                                       // noise: blasts
+                      : i % 3 == 1 ? (std::sin(6.2831853f * (300.0f + 40.0f * i) * t) > 0 ? 1.0f : -1.0f) // square
+                                   : std::sin(6.2831853f * 880.0f * t);                   // tone
+            s[k] = 0.889f * v;
+        }
+        effects.push_back(AudioClip::FromSamples("effect", std::move(s), 1, rate));
+    }
+    mixer.Play(music, {.volume = 1.0f, .loop = true});
+    std::vector<float> out(2 * 256);
+    float loudest = 0.0f;
+    int clipped = 0;
+    auto mix = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            mixer.Mix(out.data(), 256);
+            for (float x : out) {
+                clipped += std::fabs(x) >= 1.0f;
+                loudest = std::max(loudest, std::fabs(x));
+            }
+        }
+    };
+    for (int i = 0; i < 32; ++i) { // a burst: one every block
+        mixer.Play(effects[i], {.volume = 1.0f, .pitch = 0.9f + 0.025f * i});
+        mix(1);
+    }
+    mix(rate / 256);
+    for (const auto& e : effects) mixer.Play(e, {.volume = 1.0f}); // all at once, in phase
+    mix(rate / 256);
+    EXPECT_EQ(clipped, 0);
+    EXPECT_LE(loudest, Limiter::kCeiling);
+    EXPECT_GT(loudest, Limiter::kThreshold) << "turned down to the threshold, not to silence";
+}
+
+TEST(Mixer, ASingleEffectComesOutAtItsOwnLevel) {
+    constexpr int rate = AudioSystem::kOutputRate;
+    Mixer mixer(rate, AudioSystem::kVoices);
+    // As loud as the loudest built effect, and the music's peak.
+    auto effect = Sine(0.889f, 440.0f, 0.25f, rate);
+    std::vector<float> out(2 * static_cast<size_t>(rate) / 4);
+    for (const char* after : {"a quiet start", "a second after a loud stack"}) {
+        SCOPED_TRACE(after);
+        mixer.Play(effect);
+        mixer.Mix(out.data(), rate / 4);
+        for (int f = 0; f < rate / 4; ++f) {
+            ASSERT_NEAR(out[2 * f], effect->Samples()[f], 1e-6f) << "frame " << f;
+            ASSERT_NEAR(out[2 * f + 1], effect->Samples()[f], 1e-6f) << "frame " << f;
+        }
+        for (int i = 0; i < 16; ++i) mixer.Play(effect);
+        mixer.Advance(0.25f);
+        mixer.Advance(1.0f);
     }
 }
 
