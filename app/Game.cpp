@@ -7,10 +7,12 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/Registration.h"
+#include "app/DataDirLock.h"
+#include "app/QuitSignals.h"
+#include "generated/RegisterFolders.h"
 #include "progress/LevelManager.h"
 #include "platform/Engine.h"
-#include "platform/EngineServices.h"
+#include "platform/setup/EngineServices.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
@@ -79,12 +81,20 @@ int RunGame(const Options& options) {
     Engine engine;
     Random::Seed(seed);
     // No data folder given: the default one.
-    engine.Add<PreferenceStore>(options.dataDir);
+    PreferenceStore& prefs = engine.Add<PreferenceStore>(options.dataDir);
     engine.SetAssetRoot(FindAssets(options));
     engine.onPersist = [] { Preferences::Save(); };
-    RegisterAllComponents();
+    RegisterFolders();
 
     if (options.validate) return Validate(engine);
+
+    DataDirLock dataLock(prefs.Directory());
+    if (dataLock.state() == DataDirLock::State::Taken) {
+        std::fprintf(stderr, "novaraider: another Nova Raider is using %s; playing without saving\n",
+                     prefs.Directory().c_str());
+        Log::Warning("novaraider: ", prefs.Directory().string(), " is in use by another instance; not saving");
+        prefs.SetReadOnly(true);
+    }
 
     InputSystem& input = AddEngineServices(engine, {InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile)});
 
@@ -126,14 +136,22 @@ int RunGame(const Options& options) {
     }
     if (options.level > 0) LevelManager::levelNo = options.level;
     engine.LoadScene(scene);
+    // After the backend's start: its own handlers would end the loop on some signals only.
+    QuitSignals signals;
+    const auto started = std::chrono::steady_clock::now();
     int frame = 0;
     while (options.frames < 0 || frame < options.frames) {
+        if (int sig = QuitSignals::Received()) {
+            Log::Info("novaraider: signal ", sig, ": quitting");
+            break;
+        }
         if (!backend->PumpEvents(engine)) break;
         float dt = backend->FrameDelta();
         if (input.IsReplaying()) dt = input.ReplayFrameDelta().value_or(dt);
         engine.Step(dt);
         backend->Present(engine);
         ++frame;
+        prefs.SaveIfDue(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (engine.QuitRequested()) break;
     }
     engine.ApplicationQuit();
@@ -142,5 +160,6 @@ int RunGame(const Options& options) {
     engine.RemoveSystem(&render);
     engine.RemoveSystem(&pointer);
     Log::Info("novaraider: ", frame, " frames, ", Time::time(), " s of game time");
-    return 0;
+    // The player was told when the save failed; scripts learn it here.
+    return prefs.LastSaveFailed() ? 1 : 0;
 }

@@ -11,8 +11,8 @@
 using namespace platform;
 
 void PooledAudioSource::Reflect(TypeBuilder<PooledAudioSource>& b) {
-    b.Field<&PooledAudioSource::audioSource>("audioSource")
-        .Field<&PooledAudioSource::isAvailable>("isAvailable")
+    b.Field<&PooledAudioSource::audioSource>()
+        .Field<&PooledAudioSource::isAvailable>()
         .Message<&PooledAudioSource::OnDonePlaying>("OnDonePlaying");
 }
 

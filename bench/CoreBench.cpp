@@ -26,7 +26,7 @@ public:
     }
     float angle = 0;
 };
-void Spinner::Reflect(TypeBuilder<Spinner>& b) { b.Message<&Spinner::Hit>("Hit").Field<&Spinner::angle>("angle"); }
+void Spinner::Reflect(TypeBuilder<Spinner>& b) { b.Message<&Spinner::Hit>("Hit").Field<&Spinner::angle>(); }
 
 struct Quiet {
     Quiet() { Log::SetStderr(false); }

@@ -6,7 +6,7 @@
 using namespace platform;
 
 void DemoBob::Reflect(TypeBuilder<DemoBob>& b) {
-    b.Field<&DemoBob::offset>("offset").Field<&DemoBob::period>("period").Field<&DemoBob::pulse>("pulse").Field<&DemoBob::ease>("ease");
+    b.Field<&DemoBob::offset>().Field<&DemoBob::period>().Field<&DemoBob::pulse>().Field<&DemoBob::ease>();
 }
 
 void DemoBob::Start() {

@@ -20,10 +20,10 @@
 using namespace platform;
 
 void DemoSpawner::Reflect(TypeBuilder<DemoSpawner>& b) {
-    b.Field<&DemoSpawner::shipTemplate>("shipTemplate")
-        .Field<&DemoSpawner::interval>("interval")
-        .Field<&DemoSpawner::count>("count")
-        .Field<&DemoSpawner::spawnX>("spawnX");
+    b.Field<&DemoSpawner::shipTemplate>()
+        .Field<&DemoSpawner::interval>()
+        .Field<&DemoSpawner::count>()
+        .Field<&DemoSpawner::spawnX>();
 }
 
 void DemoSpawner::Start() { StartSequence(SpawnWaves()); }
@@ -45,9 +45,9 @@ Sequence DemoSpawner::SpawnWaves() {
 }
 
 void DemoShip::Reflect(TypeBuilder<DemoShip>& b) {
-    b.Field<&DemoShip::speed>("speed")
-        .Field<&DemoShip::lifetime>("lifetime")
-        .Field<&DemoShip::points>("points")
+    b.Field<&DemoShip::speed>()
+        .Field<&DemoShip::lifetime>()
+        .Field<&DemoShip::points>()
         .Message<&DemoShip::Explode>("Explode");
 }
 

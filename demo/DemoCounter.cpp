@@ -9,7 +9,7 @@
 using namespace platform;
 
 void DemoCounter::Reflect(TypeBuilder<DemoCounter>& b) {
-    b.Field<&DemoCounter::prefix>("prefix").Message<&DemoCounter::AddScore>("AddScore");
+    b.Field<&DemoCounter::prefix>().Message<&DemoCounter::AddScore>("AddScore");
 }
 
 void DemoCounter::Start() { Show(); }

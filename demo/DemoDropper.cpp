@@ -11,12 +11,12 @@
 using namespace platform;
 
 void DemoDropper::Reflect(TypeBuilder<DemoDropper>& b) {
-    b.Field<&DemoDropper::rockTemplate>("rockTemplate")
-        .Field<&DemoDropper::interval>("interval")
-        .Field<&DemoDropper::maxRocks>("maxRocks")
-        .Field<&DemoDropper::minSpeed>("minSpeed")
-        .Field<&DemoDropper::maxSpeed>("maxSpeed")
-        .Field<&DemoDropper::halfWidth>("halfWidth");
+    b.Field<&DemoDropper::rockTemplate>()
+        .Field<&DemoDropper::interval>()
+        .Field<&DemoDropper::maxRocks>()
+        .Field<&DemoDropper::minSpeed>()
+        .Field<&DemoDropper::maxSpeed>()
+        .Field<&DemoDropper::halfWidth>();
 }
 
 void DemoDropper::Start() { StartSequence(Drop()); }

@@ -11,7 +11,7 @@
 using namespace platform;
 
 void DemoGround::Reflect(TypeBuilder<DemoGround>& b) {
-    b.Field<&DemoGround::sound>("sound").Field<&DemoGround::points>("points").Field<&DemoGround::burst>("burst");
+    b.Field<&DemoGround::sound>().Field<&DemoGround::points>().Field<&DemoGround::burst>();
 }
 
 void DemoGround::OnTriggerEnter2D(Collider2D& other) {

@@ -18,7 +18,7 @@
 using namespace platform;
 
 void DemoPilot::Reflect(TypeBuilder<DemoPilot>& b) {
-    b.Field<&DemoPilot::speed>("speed").Field<&DemoPilot::halfArea>("halfArea").Field<&DemoPilot::hitSound>("hitSound");
+    b.Field<&DemoPilot::speed>().Field<&DemoPilot::halfArea>().Field<&DemoPilot::hitSound>();
 }
 
 void DemoPilot::Update() {

@@ -8,7 +8,7 @@
 using namespace platform;
 
 void DemoStage::Reflect(TypeBuilder<DemoStage>& b) {
-    b.Field<&DemoStage::aspect>("aspect").Field<&DemoStage::frameRate>("frameRate");
+    b.Field<&DemoStage::aspect>().Field<&DemoStage::frameRate>();
 }
 
 void DemoStage::Awake() {

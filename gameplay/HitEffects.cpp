@@ -1,6 +1,7 @@
 #include "gameplay/HitEffects.h"
 
 #include "platform/Engine.h"
+#include "platform/SceneData.h"
 #include "platform/anim/Animation.h"
 
 using namespace platform;

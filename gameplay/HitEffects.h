@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include "platform/GameObject.h"
-#include "platform/SceneData.h"
+
+namespace platform {
+class Template;
+}
 
 namespace ZAR {
 

@@ -7,24 +7,24 @@
 namespace ZAR::Types {
 
 void Spawn::Reflect(platform::RecordBuilder<Spawn>& b) {
-    b.Field<&Spawn::spawnObject>("spawnObject")
-        .Field<&Spawn::count>("count")
-        .Field<&Spawn::countTemp>("countTemp")
-        .Field<&Spawn::spawnRate>("spawnRate")
-        .Field<&Spawn::spawnDelay>("spawnDelay")
-        .Field<&Spawn::spawnRateCount>("spawnRateCount")
-        .Field<&Spawn::shouldUseFixedSpawnPosition>("shouldUseFixedSpawnPosition")
-        .Field<&Spawn::spawnInside>("spawnInside");
+    b.Field<&Spawn::spawnObject>()
+        .Field<&Spawn::count>()
+        .Field<&Spawn::countTemp>()
+        .Field<&Spawn::spawnRate>()
+        .Field<&Spawn::spawnDelay>()
+        .Field<&Spawn::spawnRateCount>()
+        .Field<&Spawn::shouldUseFixedSpawnPosition>()
+        .Field<&Spawn::spawnInside>();
 }
 
 void WaveGameObject::Reflect(platform::TypeBuilder<WaveGameObject>& b) {
-    b.Field<&WaveGameObject::waveMessage>("waveMessage")
-        .Field<&WaveGameObject::isBossLevel>("isBossLevel")
-        .Field<&WaveGameObject::spawns>("spawns")
-        .Field<&WaveGameObject::initialDropItems>("initialDropItems")
-        .Field<&WaveGameObject::spawnTime>("spawnTime")
-        .Field<&WaveGameObject::spawnTimeTemp>("spawnTimeTemp")
-        .Field<&WaveGameObject::spawnInSequence>("spawnInSequence");
+    b.Field<&WaveGameObject::waveMessage>()
+        .Field<&WaveGameObject::isBossLevel>()
+        .Field<&WaveGameObject::spawns>()
+        .Field<&WaveGameObject::initialDropItems>()
+        .Field<&WaveGameObject::spawnTime>()
+        .Field<&WaveGameObject::spawnTimeTemp>()
+        .Field<&WaveGameObject::spawnInSequence>();
     b.Message<&WaveGameObject::Activate>("Activate");
 }
 

@@ -11,7 +11,7 @@ using namespace platform;
 namespace ZAR {
 
 void ZARNestedCollider::Reflect(TypeBuilder<ZARNestedCollider>& b) {
-    b.Field<&ZARNestedCollider::parentEnemy>("parentEnemy");
+    b.Field<&ZARNestedCollider::parentEnemy>();
     b.Message<&ZARNestedCollider::DamageShield>("DamageShield")
         .Message<&ZARNestedCollider::ChangeHealth>("ChangeHealth")
         .Message<&ZARNestedCollider::HitEffect>("HitEffect")

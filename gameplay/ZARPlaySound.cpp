@@ -6,7 +6,7 @@
 
 namespace ZAR {
 
-void ZARPlaySound::Reflect(platform::TypeBuilder<ZARPlaySound>& b) { b.Field<&ZARPlaySound::audioList>("audioList"); }
+void ZARPlaySound::Reflect(platform::TypeBuilder<ZARPlaySound>& b) { b.Field<&ZARPlaySound::audioList>(); }
 
 void ZARPlaySound::Start() {
     if (audioList.empty()) return;

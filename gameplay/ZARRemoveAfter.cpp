@@ -8,9 +8,9 @@
 namespace ZAR {
 
 void ZARRemoveAfter::Reflect(platform::TypeBuilder<ZARRemoveAfter>& b) {
-    b.Field<&ZARRemoveAfter::removeAfter>("removeAfter")
-        .Field<&ZARRemoveAfter::hasBecameInvisible>("hasBecameInvisible")
-        .Field<&ZARRemoveAfter::hasRenderer>("hasRenderer");
+    b.Field<&ZARRemoveAfter::removeAfter>()
+        .Field<&ZARRemoveAfter::hasBecameInvisible>()
+        .Field<&ZARRemoveAfter::hasRenderer>();
 }
 
 void ZARRemoveAfter::Start() { hasRenderer = GetComponent<platform::Renderer>() != nullptr; }

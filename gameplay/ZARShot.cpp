@@ -39,20 +39,20 @@ ShotPool& Pool() { return Engine::Current().FindOrAdd<ShotPool>(); }
 } // namespace
 
 void ZARShot::Reflect(TypeBuilder<ZARShot>& b) {
-    b.Field<&ZARShot::initRotation>("initRotation")
-        .Field<&ZARShot::speed>("speed")
-        .Field<&ZARShot::speedMax>("speedMax")
-        .Field<&ZARShot::acceleration>("acceleration")
-        .Field<&ZARShot::damage>("damage")
-        .Field<&ZARShot::hitEffect>("hitEffect")
-        .Field<&ZARShot::createEffectOnTarget>("createEffectOnTarget")
-        .Field<&ZARShot::shieldHitEffect>("shieldHitEffect")
-        .Field<&ZARShot::removeAfter>("removeAfter")
-        .Field<&ZARShot::removeOnContact>("removeOnContact")
-        .Field<&ZARShot::targetTag>("targetTag")
-        .Field<&ZARShot::sineRange>("sineRange")
-        .Field<&ZARShot::sineSpeed>("sineSpeed")
-        .Field<&ZARShot::sinePhase>("sinePhase");
+    b.Field<&ZARShot::initRotation>()
+        .Field<&ZARShot::speed>()
+        .Field<&ZARShot::speedMax>()
+        .Field<&ZARShot::acceleration>()
+        .Field<&ZARShot::damage>()
+        .Field<&ZARShot::hitEffect>()
+        .Field<&ZARShot::createEffectOnTarget>()
+        .Field<&ZARShot::shieldHitEffect>()
+        .Field<&ZARShot::removeAfter>()
+        .Field<&ZARShot::removeOnContact>()
+        .Field<&ZARShot::targetTag>()
+        .Field<&ZARShot::sineRange>()
+        .Field<&ZARShot::sineSpeed>()
+        .Field<&ZARShot::sinePhase>();
     b.Message<&ZARShot::SetTargetTag>("SetTargetTag");
     b.Message<&ZARShot::RemoveShot>("RemoveShot");
 }

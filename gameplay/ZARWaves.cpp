@@ -4,7 +4,7 @@
 
 namespace ZAR {
 
-void ZARWaves::Reflect(platform::TypeBuilder<ZARWaves>& b) { b.Field<&ZARWaves::waves>("waves"); }
+void ZARWaves::Reflect(platform::TypeBuilder<ZARWaves>& b) { b.Field<&ZARWaves::waves>(); }
 
 Types::WaveGameObject* ZARWaves::At(int index) const {
     if (index < 0 || index >= Count()) return nullptr;

@@ -15,24 +15,24 @@ using namespace platform;
 namespace ZAR {
 
 void Types::WeaponSlot::Reflect(RecordBuilder<WeaponSlot>& b) {
-    b.Field<&WeaponSlot::muzzle>("muzzle").Field<&WeaponSlot::shotObject>("shotObject");
+    b.Field<&WeaponSlot::muzzle>().Field<&WeaponSlot::shotObject>();
 }
 
 void ZARWeapon::Reflect(TypeBuilder<ZARWeapon>& b) {
-    b.Field<&ZARWeapon::weaponSlots>("weaponSlots")
-        .Field<&ZARWeapon::burstDelay>("burstDelay")
-        .Field<&ZARWeapon::burstDelayCount>("burstDelayCount")
-        .Field<&ZARWeapon::burstShots>("burstShots")
-        .Field<&ZARWeapon::burstShotsCount>("burstShotsCount")
-        .Field<&ZARWeapon::shotRate>("shotRate")
-        .Field<&ZARWeapon::shotRateCount>("shotRateCount")
-        .Field<&ZARWeapon::shootInSequence>("shootInSequence")
-        .Field<&ZARWeapon::isShooting>("isShooting")
-        .Field<&ZARWeapon::targetTag>("targetTag")
-        .Field<&ZARWeapon::lookAtTarget>("lookAtTarget")
-        .Field<&ZARWeapon::currentTarget>("currentTarget")
-        .Field<&ZARWeapon::rotateSpeed>("rotateSpeed")
-        .Field<&ZARWeapon::audioShoot>("audioShoot");
+    b.Field<&ZARWeapon::weaponSlots>()
+        .Field<&ZARWeapon::burstDelay>()
+        .Field<&ZARWeapon::burstDelayCount>()
+        .Field<&ZARWeapon::burstShots>()
+        .Field<&ZARWeapon::burstShotsCount>()
+        .Field<&ZARWeapon::shotRate>()
+        .Field<&ZARWeapon::shotRateCount>()
+        .Field<&ZARWeapon::shootInSequence>()
+        .Field<&ZARWeapon::isShooting>()
+        .Field<&ZARWeapon::targetTag>()
+        .Field<&ZARWeapon::lookAtTarget>()
+        .Field<&ZARWeapon::currentTarget>()
+        .Field<&ZARWeapon::rotateSpeed>()
+        .Field<&ZARWeapon::audioShoot>();
     b.Message<&ZARWeapon::SetTarget>("SetTarget");
     b.Message<&ZARWeapon::StartShooting>("StartShooting");
     b.Message<&ZARWeapon::StopShooting>("StopShooting");

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/MemberName.h"
 #include "platform/MessageArg.h"
 
 namespace platform {
@@ -127,8 +128,10 @@ public:
         return *this;
     }
 
-    // A designer field; the codec for its type comes from platform/Fields.h.
+    // A designer field; the codec for its type comes from platform/Fields.h. Its data name is the
+    // member's name unless given.
     template <auto F> TypeBuilder& Field(std::string_view name);
+    template <auto F> TypeBuilder& Field() { return Field<F>(MemberName<F>()); }
 
     ComponentType& type;
 

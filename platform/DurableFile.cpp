@@ -1,13 +1,19 @@
 #include "platform/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/Log.h"
 
@@ -42,24 +48,62 @@ fs::path DurableFile::BackupPath() const { return WithSuffix(path, ".bak"); }
 DurableFile::Outcome DurableFile::ReadChecked(const fs::path& p, const Check& check, std::string& bytes) {
     bytes.clear();
     std::string reason;
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO must not wait for a writer.
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // ENOTDIR: a file stands where a directory of the path should be, so nothing is stored there.
         if (errno == ENOENT || errno == ENOTDIR) return Outcome::Missing;
+        Log::Error(owner, ": cannot read ", p.string(), " now (", ErrnoText(errno), "); leaving it as it is");
+        return Outcome::Unreadable;
+    }
+    struct stat st {};
+    bool transient = false;
+    if (::fstat(fd, &st) != 0) {
         reason = ErrnoText(errno);
+        transient = true;
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+    } else if (static_cast<uint64_t>(st.st_size) > sizeLimit) {
+        reason = Str("larger than ", sizeLimit, " bytes");
     } else {
         char buf[16384];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) reason = ErrnoText(errno);
-            if (n <= 0) break;
-            bytes.append(buf, static_cast<size_t>(n));
+        try {
+            for (;;) {
+                ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    reason = ErrnoText(errno);
+                    transient = true;
+                }
+                if (n <= 0) break;
+                if (bytes.size() + static_cast<size_t>(n) > sizeLimit) {
+                    reason = Str("larger than ", sizeLimit, " bytes");
+                    break;
+                }
+                bytes.append(buf, static_cast<size_t>(n));
+            }
+        } catch (const std::bad_alloc&) {
+            reason = "out of memory";
+            transient = true;
         }
-        ::close(fd);
-        if (reason.empty() && (!check || check(bytes, reason))) return Outcome::Ok;
-        if (reason.empty()) reason = "bad contents";
     }
+    ::close(fd);
+    if (transient) {
+        bytes.clear();
+        Log::Error(owner, ": cannot read ", p.string(), " now (", reason, "); leaving it as it is");
+        return Outcome::Unreadable;
+    }
+    bool good = false;
+    try {
+        good = reason.empty() && (!check || check(bytes, reason));
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        Log::Error(owner, ": cannot read ", p.string(), " now (out of memory); leaving it as it is");
+        return Outcome::Unreadable;
+    }
+    if (good) return Outcome::Ok;
+    if (reason.empty()) reason = "bad contents";
+    bytes.clear();
     Log::Error(owner, ": cannot read ", p.string(), ": ", reason);
     return Outcome::Bad;
 }
@@ -91,6 +135,12 @@ DurableFile::Contents DurableFile::Read(const Check& check) {
         out.source = Source::File;
         return out;
     }
+    // The file may be good: neither set it aside nor let a save replace it with less.
+    if (r == Outcome::Unreadable) {
+        blocked = true;
+        out.source = Source::Error;
+        return out;
+    }
     if (r == Outcome::Bad && !SetAside(path)) blocked = true;
     const fs::path backup = BackupPath();
     r = ReadChecked(backup, check, out.bytes);
@@ -99,14 +149,50 @@ DurableFile::Contents DurableFile::Read(const Check& check) {
         out.source = Source::Backup;
         return out;
     }
-    if (r == Outcome::Bad && !SetAside(backup)) blocked = true;
+    if (r == Outcome::Unreadable) {
+        blocked = true;
+        out.source = Source::Error;
+    } else if (r == Outcome::Bad && !SetAside(backup)) {
+        blocked = true;
+    }
     out.bytes.clear();
     return out;
 }
 
+fs::path DurableFile::TempFor(const fs::path& target) const {
+    // Unique per process and write: a name left by a crash or taken by anything else never blocks a save.
+    static std::atomic<uint64_t> counter{0};
+    return WithSuffix(target, Str(".tmp-", ::getpid(), "-", counter++));
+}
+
+// A temp of this process that is not being written, one of a process that is gone, or one of the old
+// fixed name: never another live writer's, which its rename still needs.
+static bool Stale(const std::string& name, const std::string& prefix) {
+    if (name == prefix) return true;
+    if (name.rfind(prefix + "-", 0) != 0) return false;
+    const char* p = name.c_str() + prefix.size() + 1;
+    char* end = nullptr;
+    long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-' || pid <= 0) return true;
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void DurableFile::RemoveStaleTemps() const {
+    const std::string name = path.filename().string();
+    const std::string prefixes[] = {name + ".tmp", name + ".bak.tmp"};
+    std::error_code ec;
+    fs::path dir = path.parent_path();
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        bool stale = false;
+        for (const auto& pre : prefixes) stale = stale || Stale(n, pre);
+        std::error_code sec;
+        if (stale && it->symlink_status(sec).type() == fs::file_type::regular) ::unlink(it->path().c_str());
+    }
+}
+
 bool DurableFile::WriteWhole(const fs::path& p, const std::string& bytes) {
-    // A temp left by an interrupted write is never committed data.
-    ::unlink(p.c_str());
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error(owner, ": cannot create ", p.string(), ": ", ErrnoText(errno));
@@ -152,7 +238,7 @@ bool DurableFile::Commit(const fs::path& temp, const fs::path& target) {
 
 bool DurableFile::Write(const std::string& bytes, const Check& check) {
     if (blocked) {
-        Log::Error(owner, ": not saving over ", path.string(), ", which could not be set aside");
+        Log::Error(owner, ": not saving over ", path.string(), ", which could not be read or set aside");
         return false;
     }
     if (path.has_parent_path()) {
@@ -163,7 +249,7 @@ bool DurableFile::Write(const std::string& bytes, const Check& check) {
             return false;
         }
     }
-    const fs::path temp = WithSuffix(path, ".tmp");
+    const fs::path temp = TempFor(path);
     if (!WriteWhole(temp, bytes)) return false;
     if (crashBeforeRename) return false;
 
@@ -172,14 +258,16 @@ bool DurableFile::Write(const std::string& bytes, const Check& check) {
     Outcome r = ReadChecked(path, check, old);
     if (r == Outcome::Ok) {
         const fs::path backup = BackupPath();
-        const fs::path backupTemp = WithSuffix(backup, ".tmp");
+        const fs::path backupTemp = TempFor(backup);
         if (!WriteWhole(backupTemp, old) || !Commit(backupTemp, backup))
             Log::Warning(owner, ": saving without a fresh backup");
     } else if (r == Outcome::Bad && !SetAside(path)) {
         ::unlink(temp.c_str());
         return false;
     }
-    return Commit(temp, path);
+    if (!Commit(temp, path)) return false;
+    RemoveStaleTemps();
+    return true;
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/MemberName.h"
 #include "platform/SceneData.h"
 #include "platform/TemplateRef.h"
 
@@ -192,6 +193,8 @@ public:
         entries.push_back(std::move(e));
         return *this;
     }
+    // Named after the member.
+    template <auto F> RecordBuilder& Field() { return Field<F>(MemberName<F>()); }
     static const RecordBuilder& Get() {
         static const RecordBuilder b = [] {
             RecordBuilder r;

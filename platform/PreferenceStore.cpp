@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -106,7 +107,13 @@ bool DecodeFloat(const Json& v, float& out) {
     }
     if (!v.is_number()) return false;
     double d = v.get<double>();
-    if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return false;
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX) {
+        // The shortest text of FLT_MAX reads back a little above it; only what rounds past it is too big.
+        constexpr double kFloatOverflow = 0x1.ffffffp127; // FLT_MAX plus half its last step
+        if (std::fabs(d) >= kFloatOverflow) return false;
+        out = d > 0 ? FLT_MAX : -FLT_MAX;
+        return true;
+    }
     out = static_cast<float>(d);
     return true;
 }
@@ -200,14 +207,19 @@ DurableFile& PreferenceStore::FileLocked() {
 }
 
 void PreferenceStore::LoadLocked() {
-    entries.clear();
     loaded = true;
-    dirty = false;
     DurableFile& f = FileLocked();
     Entries parsed;
     DurableFile::Contents c = f.Read([&](const std::string& bytes, std::string& reason) {
         return Parse(bytes, f.Path(), &parsed, reason);
     });
+    if (c.source == DurableFile::Source::Error) {
+        readFailed = true;
+        return;
+    }
+    readFailed = false;
+    entries.clear();
+    dirty = false;
     if (c.source == DurableFile::Source::None) return;
     entries = std::move(parsed);
     // Read from the backup: the next save puts the main file back.
@@ -218,20 +230,45 @@ void PreferenceStore::EnsureLoaded() {
     if (!loaded) LoadLocked();
 }
 
+bool PreferenceStore::SaveFailed() {
+    lastSaveFailed = true;
+    if (!playerTold) {
+        playerTold = true;
+        std::fprintf(stderr, "Nova Raider could not save your progress to %s (see the log). It is kept while the game runs.\n",
+                     FileLocked().Path().c_str());
+    }
+    return false;
+}
+
 bool PreferenceStore::SaveLocked() {
     if (!loaded || !dirty) return true;
+    if (readOnly) return false;
     DurableFile& f = FileLocked();
+    if (readFailed) {
+        Entries stored;
+        DurableFile::Contents c = f.Read([&](const std::string& bytes, std::string& reason) {
+            return Parse(bytes, f.Path(), &stored, reason);
+        });
+        if (c.source == DurableFile::Source::Error) return SaveFailed();
+        readFailed = false;
+        if (c.source != DurableFile::Source::None)
+            for (auto& [key, value] : entries) stored.insert_or_assign(key, std::move(value));
+        else
+            stored = std::move(entries);
+        entries = std::move(stored);
+    }
     std::string bytes;
     try {
         bytes = Serialize(entries);
     } catch (const Json::exception& e) {
         Log::Error("Preferences: cannot encode the store: ", e.what());
-        return false;
+        return SaveFailed();
     }
     f.SimulateCrashBeforeRename(crashBeforeRename);
     const fs::path& path = f.Path();
     if (!f.Write(bytes, [&](const std::string& old, std::string& reason) { return Parse(old, path, nullptr, reason); }))
-        return false;
+        return SaveFailed();
+    lastSaveFailed = false;
     dirty = false;
     return true;
 }
@@ -305,6 +342,23 @@ bool PreferenceStore::Save() {
     return SaveLocked();
 }
 
+bool PreferenceStore::SaveIfDue(double now) {
+    std::lock_guard lock(mutex);
+    if (!loaded || !dirty || now - lastAutoSave < kAutoSaveInterval) return true;
+    lastAutoSave = now;
+    return SaveLocked() || readOnly;
+}
+
+bool PreferenceStore::LastSaveFailed() {
+    std::lock_guard lock(mutex);
+    return lastSaveFailed;
+}
+
+void PreferenceStore::SetReadOnly(bool on) {
+    std::lock_guard lock(mutex);
+    readOnly = on;
+}
+
 void PreferenceStore::Load() {
     std::lock_guard lock(mutex);
     LoadLocked();
@@ -317,6 +371,7 @@ void PreferenceStore::SetDirectory(const fs::path& newDir) {
     file.reset();
     entries.clear();
     loaded = false;
+    readFailed = false;
     dirty = false;
 }
 

@@ -18,10 +18,16 @@
 //                                "name": {"t": "string", "v": "Zed"}}}
 // - Save() writes only when something changed, through a DurableFile: the previous good file stays as
 //   prefs.json.bak and a crash at any point leaves a whole file behind. Nothing saves by itself, not
-//   even the destructor: whoever owns the frame saves when the game persists.
-// - A file that cannot be read or parsed is logged and set aside (prefs.json.corrupt-<UTC time>) and
-//   the backup (else an empty store) is used; if it cannot be set aside, saving stays off until the
-//   next load rather than overwrite it. Entries of a bad shape inside a good file are logged and dropped.
+//   even the destructor: whoever owns the frame calls SaveIfDue() each frame (at most one write a
+//   second, so a crash loses at most the last second) and Save() when the game persists.
+// - A file read whole that does not parse (or is not a regular file, or is too large) is logged and
+//   set aside (prefs.json.corrupt-<UTC time>) and the backup (else an empty store) is used; if it
+//   cannot be set aside, saving stays off until the next load rather than overwrite it. Entries of a
+//   bad shape inside a good file are logged and dropped.
+// - A file that cannot be read now (an I/O, memory, descriptor or permission error) is no proof of
+//   anything: the store keeps what it holds in memory and the file is left alone. The next save reads
+//   it again first and keeps what it holds under what was set since; until it can, nothing is written.
+// - The first failed save tells the player plainly on stderr, once, where progress could not be saved.
 // Thread-safe, though the game only calls it from the main thread.
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +58,14 @@ public:
 
     // Writes the store if it changed since the last load or save. True when the file holds the store.
     bool Save();
+    // Save(), unless the last call that wrote was less than kAutoSaveInterval seconds before now
+    // (seconds on any steady clock). True unless a write was tried and failed.
+    static constexpr double kAutoSaveInterval = 1.0;
+    bool SaveIfDue(double now);
+    // Whether the last write that was tried failed (the game's exit code says so).
+    bool LastSaveFailed();
+    // Another instance owns the folder: play on, but never write.
+    void SetReadOnly(bool on);
     // Reads the file now, replacing what is in memory (unsaved changes are dropped).
     void Load();
 
@@ -75,6 +89,7 @@ private:
     void EnsureLoaded();
     void LoadLocked();
     bool SaveLocked();
+    bool SaveFailed();
     template <class T> void Set(const std::string& key, T value);
     template <class T> T Get(const std::string& key, const T& defaultValue);
 
@@ -85,6 +100,11 @@ private:
     bool loaded = false;
     bool dirty = false;
     bool crashBeforeRename = false;
+    bool readFailed = false; // the file exists but could not be read: memory holds only what was set since
+    bool readOnly = false;
+    bool lastSaveFailed = false;
+    bool playerTold = false;
+    double lastAutoSave = -1e300;
 };
 
 } // namespace platform

@@ -78,6 +78,7 @@ SequenceId StartChildSequence(SlotId owner, Sequence&& child);
 // co_await WaitSeconds(s): s seconds of the game clock (stands still at time scale 0).
 struct WaitSeconds {
     float seconds;
+    explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const {
         h.promise().wait = {WaitKind::GameSeconds, detail::GameClock() + seconds, detail::CurrentFrame(), {}, {}};
@@ -88,6 +89,7 @@ struct WaitSeconds {
 // co_await WaitRealSeconds(s): s seconds of real time, whatever the time scale.
 struct WaitRealSeconds {
     float seconds;
+    explicit WaitRealSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const {
         h.promise().wait = {WaitKind::RealSeconds, detail::RealClock() + seconds, detail::CurrentFrame(), {}, {}};
@@ -107,6 +109,7 @@ struct NextFrame {
 // co_await WaitUntil(pred): resumes in the first later frame in which pred() is true.
 struct WaitUntil {
     std::function<bool()> predicate;
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) {
         h.promise().wait = {WaitKind::Predicate, 0, detail::CurrentFrame(), std::move(predicate), {}};

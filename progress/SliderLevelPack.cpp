@@ -12,24 +12,24 @@ const SliderLevelPackData* SliderLevelPack::GetLevelPackDataForLevelNumber(int l
 }
 
 void SliderLevelPackData::Reflect(platform::RecordBuilder<SliderLevelPackData>& b) {
-    b.Field<&SliderLevelPackData::pictureTexture>("pictureTexture")
-        .Field<&SliderLevelPackData::thumbnailTexture>("thumbnailTexture")
-        .Field<&SliderLevelPackData::planeTexture>("planeTexture")
-        .Field<&SliderLevelPackData::containerTexture>("containerTexture")
-        .Field<&SliderLevelPackData::title>("title")
-        .Field<&SliderLevelPackData::credit>("credit")
-        .Field<&SliderLevelPackData::note>("note")
-        .Field<&SliderLevelPackData::levelNumber>("levelNumber")
-        .Field<&SliderLevelPackData::link>("link");
+    b.Field<&SliderLevelPackData::pictureTexture>()
+        .Field<&SliderLevelPackData::thumbnailTexture>()
+        .Field<&SliderLevelPackData::planeTexture>()
+        .Field<&SliderLevelPackData::containerTexture>()
+        .Field<&SliderLevelPackData::title>()
+        .Field<&SliderLevelPackData::credit>()
+        .Field<&SliderLevelPackData::note>()
+        .Field<&SliderLevelPackData::levelNumber>()
+        .Field<&SliderLevelPackData::link>();
 }
 
-void SliderLevelPack::Reflect(platform::TypeBuilder<SliderLevelPack>& b) { b.Field<&SliderLevelPack::levels>("levels"); }
+void SliderLevelPack::Reflect(platform::TypeBuilder<SliderLevelPack>& b) { b.Field<&SliderLevelPack::levels>(); }
 
 void SliderLevel::Reflect(platform::TypeBuilder<SliderLevel>& b) {
-    b.Field<&SliderLevel::pictureTexture>("pictureTexture")
-        .Field<&SliderLevel::planeTexture>("planeTexture")
-        .Field<&SliderLevel::containerTexture>("containerTexture")
-        .Field<&SliderLevel::title>("title")
-        .Field<&SliderLevel::credit>("credit")
-        .Field<&SliderLevel::note>("note");
+    b.Field<&SliderLevel::pictureTexture>()
+        .Field<&SliderLevel::planeTexture>()
+        .Field<&SliderLevel::containerTexture>()
+        .Field<&SliderLevel::title>()
+        .Field<&SliderLevel::credit>()
+        .Field<&SliderLevel::note>();
 }

@@ -15,18 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioComponentsGame.h"
 #include "audio/SoundFxManager.h"
-#include "gameplay/ControllerComponents.h"
-#include "gameplay/EffectComponents.h"
-#include "gameplay/EnemyComponents.h"
-#include "gameplay/PlayerComponents.h"
-#include "gameplay/WeaponComponents.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARPlayer.h"
 #include "gameplay/ZARRemoveAfter.h"
 #include "gameplay/ZARShot.h"
 #include "gameplay/ZARWeapon.h"
+#include "generated/RegisterFolders.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -35,19 +30,14 @@
 #include "platform/Random.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
-#include "platform/anim/AnimComponents.h"
-#include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/InputSettings.h"
 #include "platform/input/InputSystem.h"
-#include "platform/particles/ParticleComponents.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 
 // ---------------------------------------------------------------- counting allocator
@@ -194,17 +184,7 @@ int main(int argc, char** argv) {
     Random::Seed(1);
     engine.Add<PreferenceStore>(std::filesystem::temp_directory_path() / "nr_gameplay_stress");
     engine.SetAssetRoot(NR_BUILT_ASSETS);
-    RegisterAudioComponents();
-    RegisterRenderComponents();
-    RegisterAnimComponents();
-    RegisterParticleComponents();
-    RegisterPhysicsComponents();
-    RegisterAudioComponentsGame();
-    RegisterWeaponComponents();
-    RegisterEnemyComponents();
-    RegisterPlayerComponents();
-    RegisterControllerComponents();
-    RegisterEffectComponents();
+    RegisterFolders();
 
     // The game's services in frame order, tweens aside (the game's own code runs none).
     engine.Add<InputSystem>(InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile));

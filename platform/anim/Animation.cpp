@@ -8,10 +8,10 @@
 namespace platform {
 
 void Animation::Reflect(TypeBuilder<Animation>& b) {
-    b.Field<&Animation::clip>("clip")
-        .Field<&Animation::clips>("clips")
-        .Field<&Animation::playAutomatically>("playAutomatically")
-        .Field<&Animation::wrapMode>("wrapMode");
+    b.Field<&Animation::clip>()
+        .Field<&Animation::clips>()
+        .Field<&Animation::playAutomatically>()
+        .Field<&Animation::wrapMode>();
 }
 
 // States are the live part: a copy starts from the same clips, stopped.

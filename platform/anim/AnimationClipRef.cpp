@@ -1,5 +1,6 @@
 #include "platform/anim/AnimationClipRef.h"
 
+#include "platform/Fields.h"
 #include "platform/anim/AnimationClips.h"
 
 namespace platform {
@@ -17,5 +18,15 @@ const std::shared_ptr<const AnimationClip>& AnimationClipRef::Get() const {
 }
 
 float AnimationClipRef::length() const { return Get() ? Get()->length : 0.0f; }
+
+bool FieldCodec<AnimationClipRef>::Load(AnimationClipRef& v, const Json& j, LoadContext&) {
+    if (j.is_null()) {
+        v = AnimationClipRef();
+        return true;
+    }
+    if (!j.is_string()) return false;
+    v = AnimationClipRef(j.get<std::string>());
+    return true;
+}
 
 } // namespace platform

@@ -1,13 +1,17 @@
 #pragma once
 // A designer field naming an animation clip asset (anim/<name>.json); null for none. Resolved on first
 // use and held from then on.
+#include <cstddef>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "platform/Fields.h"
 #include "platform/anim/AnimationClip.h"
 
 namespace platform {
+
+struct LoadContext;
+template <class T> struct FieldCodec;
 
 class AnimationClipRef {
 public:
@@ -33,15 +37,7 @@ private:
 
 template <> struct FieldCodec<AnimationClipRef> {
     static const char* Name() { return "animation clip name"; }
-    static bool Load(AnimationClipRef& v, const Json& j, LoadContext&) {
-        if (j.is_null()) {
-            v = AnimationClipRef();
-            return true;
-        }
-        if (!j.is_string()) return false;
-        v = AnimationClipRef(j.get<std::string>());
-        return true;
-    }
+    static bool Load(AnimationClipRef& v, const nlohmann::json& j, LoadContext& ctx);
     static constexpr bool kRefs = false;
 };
 

@@ -9,7 +9,7 @@
 namespace platform {
 
 void Animator::Reflect(TypeBuilder<Animator>& b) {
-    b.Field<&Animator::controller>("controller").Field<&Animator::speed>("speed");
+    b.Field<&Animator::controller>().Field<&Animator::speed>();
 }
 
 // A copy shares the controller and starts over like a fresh animator.

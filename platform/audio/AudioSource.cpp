@@ -22,7 +22,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& b) {
         .Field<&AudioSource::pitchValue>("pitch")
         .Field<&AudioSource::loopFlag>("loop")
         .Field<&AudioSource::muteFlag>("mute")
-        .Field<&AudioSource::playOnAwake>("playOnAwake");
+        .Field<&AudioSource::playOnAwake>();
 }
 
 AudioSource::AudioSource(const AudioSource& other)

@@ -32,7 +32,7 @@ const std::array<std::string, kKeyCodeCount>& Names() {
         set(KeyCode::KeypadMultiply, "KeypadMultiply");
         set(KeyCode::KeypadDivide, "KeypadDivide");
         set(KeyCode::KeypadPeriod, "KeypadPeriod");
-        for (int i = 0; i < 12; ++i) n[static_cast<int>(KeyCode::F1) + i] = "F" + std::to_string(i + 1);
+        for (int i = 0; i < 12; ++i) n[static_cast<int>(KeyCode::F1) + i] = std::string("F").append(std::to_string(i + 1));
         run(KeyCode::Mouse0, kMouseButtonCount, "Mouse");
         run(KeyCode::JoystickButton0, kJoystickButtonCount, "JoystickButton");
         return n;

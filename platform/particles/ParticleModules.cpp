@@ -73,27 +73,27 @@ bool FieldCodec<SimulationSpace>::Load(SimulationSpace& v, const Json& j, LoadCo
 }
 
 void ParticleBurst::Reflect(RecordBuilder<ParticleBurst>& b) {
-    b.Field<&ParticleBurst::time>("time")
-        .Field<&ParticleBurst::count>("count")
-        .Field<&ParticleBurst::cycles>("cycles")
-        .Field<&ParticleBurst::interval>("interval");
+    b.Field<&ParticleBurst::time>()
+        .Field<&ParticleBurst::count>()
+        .Field<&ParticleBurst::cycles>()
+        .Field<&ParticleBurst::interval>();
 }
 
 void EmissionModule::Reflect(RecordBuilder<EmissionModule>& b) {
-    b.Field<&EmissionModule::enabled>("enabled")
-        .Field<&EmissionModule::rateOverTime>("rateOverTime")
-        .Field<&EmissionModule::bursts>("bursts");
+    b.Field<&EmissionModule::enabled>()
+        .Field<&EmissionModule::rateOverTime>()
+        .Field<&EmissionModule::bursts>();
 }
 
 void ShapeModule::Reflect(RecordBuilder<ShapeModule>& b) {
-    b.Field<&ShapeModule::type>("type")
-        .Field<&ShapeModule::radius>("radius")
-        .Field<&ShapeModule::angle>("angle")
-        .Field<&ShapeModule::emitFromEdge>("emitFromEdge");
+    b.Field<&ShapeModule::type>()
+        .Field<&ShapeModule::radius>()
+        .Field<&ShapeModule::angle>()
+        .Field<&ShapeModule::emitFromEdge>();
 }
 
-void SizeKey::Reflect(RecordBuilder<SizeKey>& b) { b.Field<&SizeKey::time>("time").Field<&SizeKey::size>("size"); }
+void SizeKey::Reflect(RecordBuilder<SizeKey>& b) { b.Field<&SizeKey::time>().Field<&SizeKey::size>(); }
 
-void ColorKey::Reflect(RecordBuilder<ColorKey>& b) { b.Field<&ColorKey::time>("time").Field<&ColorKey::color>("color"); }
+void ColorKey::Reflect(RecordBuilder<ColorKey>& b) { b.Field<&ColorKey::time>().Field<&ColorKey::color>(); }
 
 } // namespace platform

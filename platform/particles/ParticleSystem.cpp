@@ -49,25 +49,25 @@ struct ColorMath { // Color lacks arithmetic; the key evaluation wants it
 } // namespace
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& b) {
-    b.Field<&ParticleSystem::duration>("duration")
-        .Field<&ParticleSystem::looping>("looping")
-        .Field<&ParticleSystem::startLifetime>("startLifetime")
-        .Field<&ParticleSystem::startSpeed>("startSpeed")
-        .Field<&ParticleSystem::startSize>("startSize")
-        .Field<&ParticleSystem::startRotation>("startRotation")
-        .Field<&ParticleSystem::rotationSpeed>("rotationSpeed")
-        .Field<&ParticleSystem::startColor>("startColor")
-        .Field<&ParticleSystem::gravityModifier>("gravityModifier")
-        .Field<&ParticleSystem::simulationSpace>("simulationSpace")
-        .Field<&ParticleSystem::maxParticles>("maxParticles")
-        .Field<&ParticleSystem::playOnAwake>("playOnAwake")
-        .Field<&ParticleSystem::emission>("emission")
-        .Field<&ParticleSystem::shape>("shape")
-        .Field<&ParticleSystem::sizeOverLifetime>("sizeOverLifetime")
-        .Field<&ParticleSystem::colorOverLifetime>("colorOverLifetime")
-        .Field<&ParticleSystem::sortingLayerName>("sortingLayerName")
-        .Field<&ParticleSystem::sortingOrder>("sortingOrder")
-        .Field<&ParticleSystem::spriteName>("spriteName");
+    b.Field<&ParticleSystem::duration>()
+        .Field<&ParticleSystem::looping>()
+        .Field<&ParticleSystem::startLifetime>()
+        .Field<&ParticleSystem::startSpeed>()
+        .Field<&ParticleSystem::startSize>()
+        .Field<&ParticleSystem::startRotation>()
+        .Field<&ParticleSystem::rotationSpeed>()
+        .Field<&ParticleSystem::startColor>()
+        .Field<&ParticleSystem::gravityModifier>()
+        .Field<&ParticleSystem::simulationSpace>()
+        .Field<&ParticleSystem::maxParticles>()
+        .Field<&ParticleSystem::playOnAwake>()
+        .Field<&ParticleSystem::emission>()
+        .Field<&ParticleSystem::shape>()
+        .Field<&ParticleSystem::sizeOverLifetime>()
+        .Field<&ParticleSystem::colorOverLifetime>()
+        .Field<&ParticleSystem::sortingLayerName>()
+        .Field<&ParticleSystem::sortingOrder>()
+        .Field<&ParticleSystem::spriteName>();
 }
 
 void ParticleSystem::Awake() {

@@ -8,7 +8,7 @@
 namespace platform {
 
 void BoxCollider3D::Reflect(TypeBuilder<BoxCollider3D>& b) {
-    b.Field<&BoxCollider3D::center>("center").Field<&BoxCollider3D::size>("size");
+    b.Field<&BoxCollider3D::center>().Field<&BoxCollider3D::size>();
 }
 
 Bounds3D BoxCollider3D::bounds() const {

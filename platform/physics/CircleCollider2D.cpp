@@ -8,7 +8,7 @@
 
 namespace platform {
 
-void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& b) { b.Field<&CircleCollider2D::radius>("radius"); }
+void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& b) { b.Field<&CircleCollider2D::radius>(); }
 
 void CircleCollider2D::BuildShape(Vec2 scale, ColliderShape& out) const {
     out.AddCircle({offset.x * scale.x, offset.y * scale.y},

@@ -24,7 +24,7 @@ bool CurrentShape(const Collider2D& c, ColliderShape& shape, b2Transform& xf) {
 } // namespace
 
 void Collider2D::Reflect(TypeBuilder<Collider2D>& b) {
-    b.Field<&Collider2D::offset>("offset").Field<&Collider2D::isTrigger>("isTrigger");
+    b.Field<&Collider2D::offset>().Field<&Collider2D::isTrigger>();
 }
 
 void Collider2D::OnEnable() { Engine::Current().Get<PhysicsSystem>().AddCollider(*this); }

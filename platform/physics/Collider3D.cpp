@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void Collider3D::Reflect(TypeBuilder<Collider3D>& b) { b.Field<&Collider3D::isTrigger>("isTrigger"); }
+void Collider3D::Reflect(TypeBuilder<Collider3D>& b) { b.Field<&Collider3D::isTrigger>(); }
 
 void Collider3D::OnEnable() { Engine::Current().Get<PhysicsSystem>().AddCollider3D(*this); }
 

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void PolygonCollider2D::Reflect(TypeBuilder<PolygonCollider2D>& b) { b.Field<&PolygonCollider2D::points>("points"); }
+void PolygonCollider2D::Reflect(TypeBuilder<PolygonCollider2D>& b) { b.Field<&PolygonCollider2D::points>(); }
 
 void PolygonCollider2D::BuildShape(Vec2 scale, ColliderShape& out) const {
     std::vector<Vec2> world;

@@ -25,13 +25,13 @@ bool CheckFinite(const Rigidbody2D& rb, const char* what, Vec2 v) {
 } // namespace
 
 void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& b) {
-    b.Field<&Rigidbody2D::bodyType>("bodyType")
-        .Field<&Rigidbody2D::gravityScale>("gravityScale")
-        .Field<&Rigidbody2D::drag>("drag")
-        .Field<&Rigidbody2D::angularDrag>("angularDrag")
-        .Field<&Rigidbody2D::mass>("mass")
-        .Field<&Rigidbody2D::fixedRotation>("fixedRotation")
-        .Field<&Rigidbody2D::isBullet>("isBullet");
+    b.Field<&Rigidbody2D::bodyType>()
+        .Field<&Rigidbody2D::gravityScale>()
+        .Field<&Rigidbody2D::drag>()
+        .Field<&Rigidbody2D::angularDrag>()
+        .Field<&Rigidbody2D::mass>()
+        .Field<&Rigidbody2D::fixedRotation>()
+        .Field<&Rigidbody2D::isBullet>();
 }
 
 void Rigidbody2D::OnEnable() { Engine::Current().Get<PhysicsSystem>().AddBody(*this); }

@@ -16,16 +16,16 @@ std::vector<Camera*>& Listed() {
 } // namespace
 
 void Camera::Reflect(TypeBuilder<Camera>& b) {
-    b.Field<&Camera::orthographic>("orthographic")
-        .Field<&Camera::orthographicSize>("orthographicSize")
-        .Field<&Camera::fieldOfView>("fieldOfView")
-        .Field<&Camera::nearClipPlane>("nearClipPlane")
-        .Field<&Camera::farClipPlane>("farClipPlane")
-        .Field<&Camera::depth>("depth")
-        .Field<&Camera::backgroundColor>("backgroundColor")
-        .Field<&Camera::clearFlags>("clearFlags")
-        .Field<&Camera::cullingMask>("cullingMask")
-        .Field<&Camera::rect>("rect");
+    b.Field<&Camera::orthographic>()
+        .Field<&Camera::orthographicSize>()
+        .Field<&Camera::fieldOfView>()
+        .Field<&Camera::nearClipPlane>()
+        .Field<&Camera::farClipPlane>()
+        .Field<&Camera::depth>()
+        .Field<&Camera::backgroundColor>()
+        .Field<&Camera::clearFlags>()
+        .Field<&Camera::cullingMask>()
+        .Field<&Camera::rect>();
 }
 
 Camera::Camera(const Camera& other)

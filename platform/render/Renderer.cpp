@@ -19,8 +19,8 @@ RendererRegistry& TheRegistry() { return Engine::Current().FindOrAdd<RendererReg
 Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 void Renderer::Reflect(TypeBuilder<Renderer>& b) {
-    b.Field<&Renderer::sortingLayerName>("sortingLayerName")
-        .Field<&Renderer::sortingOrder>("sortingOrder")
+    b.Field<&Renderer::sortingLayerName>()
+        .Field<&Renderer::sortingOrder>()
         .Field<&Renderer::mat>("material");
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRef.h"
 
+#include "platform/Fields.h"
+
 namespace platform {
 
 SpriteRef::SpriteRef(const Sprite* s) {
@@ -16,6 +18,16 @@ const Sprite* SpriteRef::Get() const {
         generation = Sprites::Generation();
     }
     return cached;
+}
+
+bool FieldCodec<SpriteRef>::Load(SpriteRef& v, const Json& j, LoadContext&) {
+    if (j.is_null()) {
+        v = SpriteRef();
+        return true;
+    }
+    if (!j.is_string()) return false;
+    v = SpriteRef(j.get<std::string>());
+    return true;
 }
 
 } // namespace platform

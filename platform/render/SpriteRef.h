@@ -1,12 +1,16 @@
 #pragma once
 // A designer field naming a sprite: scene files give the name ("ship_base", or null for none); the
 // sprite is looked up on first use and cached until the sprite database is cleared.
+#include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "platform/Fields.h"
 #include "platform/render/Sprites.h"
 
 namespace platform {
+
+struct LoadContext;
+template <class T> struct FieldCodec;
 
 class SpriteRef {
 public:
@@ -30,15 +34,7 @@ private:
 
 template <> struct FieldCodec<SpriteRef> {
     static const char* Name() { return "sprite name"; }
-    static bool Load(SpriteRef& v, const Json& j, LoadContext&) {
-        if (j.is_null()) {
-            v = SpriteRef();
-            return true;
-        }
-        if (!j.is_string()) return false;
-        v = SpriteRef(j.get<std::string>());
-        return true;
-    }
+    static bool Load(SpriteRef& v, const nlohmann::json& j, LoadContext& ctx);
     static constexpr bool kRefs = false;
 };
 

@@ -6,11 +6,11 @@
 namespace platform {
 
 void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& b) {
-    b.Field<&SpriteRenderer::sprite>("sprite")
-        .Field<&SpriteRenderer::color>("color")
-        .Field<&SpriteRenderer::flipX>("flipX")
-        .Field<&SpriteRenderer::flipY>("flipY")
-        .Field<&SpriteRenderer::drawMode>("drawMode");
+    b.Field<&SpriteRenderer::sprite>()
+        .Field<&SpriteRenderer::color>()
+        .Field<&SpriteRenderer::flipX>()
+        .Field<&SpriteRenderer::flipY>()
+        .Field<&SpriteRenderer::drawMode>();
 }
 
 void SpriteCorners(const Transform& t, Vec2 mn, Vec2 mx, bool flipX, bool flipY, Vec3 out[4]) {

@@ -5,12 +5,12 @@
 namespace platform {
 
 void StyledText::Reflect(TypeBuilder<StyledText>& b) {
-    b.Field<&StyledText::outline>("outline")
-        .Field<&StyledText::outlineColor>("outlineColor")
-        .Field<&StyledText::outlineWidth>("outlineWidth")
-        .Field<&StyledText::shadow>("shadow")
-        .Field<&StyledText::shadowColor>("shadowColor")
-        .Field<&StyledText::shadowOffset>("shadowOffset");
+    b.Field<&StyledText::outline>()
+        .Field<&StyledText::outlineColor>()
+        .Field<&StyledText::outlineWidth>()
+        .Field<&StyledText::shadow>()
+        .Field<&StyledText::shadowColor>()
+        .Field<&StyledText::shadowOffset>();
 }
 
 bool StyledText::FillDrawItem(DrawItem& item) const {

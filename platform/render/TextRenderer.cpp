@@ -8,14 +8,14 @@
 namespace platform {
 
 void TextRenderer::Reflect(TypeBuilder<TextRenderer>& b) {
-    b.Field<&TextRenderer::text>("text")
-        .Field<&TextRenderer::color>("color")
-        .Field<&TextRenderer::fontSize>("fontSize")
-        .Field<&TextRenderer::characterSize>("characterSize")
-        .Field<&TextRenderer::lineSpacing>("lineSpacing")
-        .Field<&TextRenderer::anchor>("anchor")
-        .Field<&TextRenderer::alignment>("alignment")
-        .Field<&TextRenderer::font>("font");
+    b.Field<&TextRenderer::text>()
+        .Field<&TextRenderer::color>()
+        .Field<&TextRenderer::fontSize>()
+        .Field<&TextRenderer::characterSize>()
+        .Field<&TextRenderer::lineSpacing>()
+        .Field<&TextRenderer::anchor>()
+        .Field<&TextRenderer::alignment>()
+        .Field<&TextRenderer::font>();
 }
 
 Vec2 TextRenderer::MeasuredSize() const {

@@ -7,12 +7,12 @@
 namespace platform {
 
 void UIImage::Reflect(TypeBuilder<UIImage>& b) {
-    b.Field<&UIImage::sprite>("sprite")
-        .Field<&UIImage::color>("color")
-        .Field<&UIImage::type>("type")
-        .Field<&UIImage::fillMethod>("fillMethod")
-        .Field<&UIImage::fillOrigin>("fillOrigin")
-        .Field<&UIImage::fillAmount>("fillAmount");
+    b.Field<&UIImage::sprite>()
+        .Field<&UIImage::color>()
+        .Field<&UIImage::type>()
+        .Field<&UIImage::fillMethod>()
+        .Field<&UIImage::fillOrigin>()
+        .Field<&UIImage::fillAmount>();
 }
 
 float UIImage::EffectiveFill() const { return std::isnan(fillAmount) ? 0.0f : Clamp01(fillAmount); }

@@ -8,8 +8,8 @@ void UISlider::Reflect(TypeBuilder<UISlider>& b) {
     b.Field<&UISlider::lo>("minValue")
         .Field<&UISlider::hi>("maxValue")
         .Field<&UISlider::val>("value")
-        .Field<&UISlider::wholeNumbers>("wholeNumbers")
-        .Field<&UISlider::fillImage>("fillImage");
+        .Field<&UISlider::wholeNumbers>()
+        .Field<&UISlider::fillImage>();
 }
 
 void UISlider::Awake() { SetValue(val); } // values from a file were not clamped

@@ -2,8 +2,10 @@
 // The desktop game service's record of one player: the best and last score of each leaderboard and
 // the progress of each achievement, in one JSON file (next to the preferences). Ids are only ever
 // JSON keys, never part of a path. Loaded on first use; each change is saved at once through a
-// DurableFile (temp file, flush, rename, the previous file kept as <file>.bak). A file that cannot be
-// read is logged and set aside under a name of its own and the backup, else an empty record, is used.
+// DurableFile (temp file, flush, rename, the previous file kept as <file>.bak). A file that does not
+// parse is logged and set aside under a name of its own and the backup, else an empty record, is used;
+// values of the wrong type are dropped. A file that cannot be read now is left alone and reports fail
+// until it can be read.
 // Main thread only.
 #include <cstdint>
 #include <filesystem>
@@ -38,7 +40,7 @@ public:
     const std::filesystem::path& File() const { return file.Path(); }
 
 private:
-    void EnsureLoaded();
+    bool EnsureLoaded(); // false: the file could not be read now
     bool Save();
 
     DurableFile file;

@@ -13,26 +13,22 @@
 #include <string>
 #include <unistd.h>
 
-#include "demo/DemoComponents.h"
 #include "demo/DemoGround.h"
 #include "demo/DemoPilot.h"
+#include "generated/RegisterFolders.h"
 #include "platform/Engine.h"
-#include "platform/EngineServices.h"
+#include "platform/setup/EngineServices.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
-#include "platform/particles/ParticleComponents.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Sprites.h"
@@ -54,11 +50,7 @@ protected:
         data = fs::temp_directory_path() / ("nr_demo_scene_" + std::to_string(::getpid()));
         fs::create_directories(data);
         engine.Add<PreferenceStore>(data);
-        RegisterRenderComponents();
-        RegisterParticleComponents();
-        RegisterPhysicsComponents();
-        RegisterAudioComponents();
-        RegisterDemoComponents();
+        RegisterFolders();
         engine.SetAssetRoot(NR_BUILT_ASSETS);
         engine.AddSystem(&render);
     }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/ControllerComponents.h"
+#include "generated/RegisterFolders.h"
 #include "gameplay/GameEventManager.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARGameController.h"
@@ -26,10 +26,8 @@
 #include "platform/Random.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
-#include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/TextRenderer.h"
 #include "progress/LevelManager.h"
 
@@ -117,9 +115,7 @@ public:
         std::filesystem::create_directories(root / "anim");
         engine.Add<platform::PreferenceStore>(root / "prefs");
         engine.SetAssetRoot(root);
-        RegisterControllerComponents();
-        platform::RegisterRenderComponents();
-        platform::RegisterAnimComponents();
+        RegisterFolders();
         platform::ComponentRegistry::Register<TestShip>();
         platform::ComponentRegistry::Register<TestEnemy>();
         platform::ComponentRegistry::Register<EventLog>();

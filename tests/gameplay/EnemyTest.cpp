@@ -8,8 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gameplay/EnemyComponents.h"
-#include "gameplay/WeaponComponents.h"
+#include "gameplay/GameplayComponents.h"
 #include "gameplay/ZARWeapon.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARNestedCollider.h"
@@ -47,8 +46,7 @@ class EnemyTest : public ::testing::Test {
 protected:
     EnemyTest() {
         Random::Seed(11);
-        RegisterEnemyComponents();
-        RegisterWeaponComponents();
+        RegisterGameplayComponents();
         ComponentRegistry::Register<Receiver>();
         root = std::filesystem::temp_directory_path() /
                ("nr_enemy_" + std::to_string(::getpid()) + "_" +

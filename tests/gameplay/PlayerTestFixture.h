@@ -11,8 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gameplay/PlayerComponents.h"
-#include "gameplay/WeaponComponents.h"
+#include "generated/RegisterFolders.h"
 #include "gameplay/ZARPlayer.h"
 #include "gameplay/ZARWeapon.h"
 #include "platform/ComponentRegistry.h"
@@ -21,7 +20,6 @@
 #include "platform/Random.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
-#include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimationClips.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
@@ -54,9 +52,7 @@ protected:
         engine.Add<platform::PhysicsSystem>(); // after the input service
         engine.Add<platform::AudioSystem>();
         platform::Random::Seed(5);
-        RegisterPlayerComponents();
-        RegisterWeaponComponents();
-        platform::RegisterAnimComponents();
+        RegisterFolders();
         platform::ComponentRegistry::Register<ShipListener>();
         root = std::filesystem::temp_directory_path() /
                ("nr_player_" + std::to_string(::getpid()) + "_" +

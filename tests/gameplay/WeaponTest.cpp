@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gameplay/WeaponComponents.h"
+#include "gameplay/GameplayComponents.h"
 #include "gameplay/ZARShot.h"
 #include "gameplay/ZARWeapon.h"
 #include "platform/ComponentRegistry.h"
@@ -47,7 +47,7 @@ protected:
     WeaponTest() {
         Random::Seed(7);
         gLaunches.clear();
-        RegisterWeaponComponents();
+        RegisterGameplayComponents();
         ComponentRegistry::Register<LaunchProbe>();
         root = std::filesystem::temp_directory_path() /
                ("nr_weapon_" + std::to_string(::getpid()) + "_" +

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gameplay/WeaponComponents.h"
+#include "generated/RegisterFolders.h"
 #include "gameplay/ZARShot.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -18,7 +18,6 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsSystem.h"
 
 using namespace platform;
@@ -62,8 +61,7 @@ protected:
     ShotTest() {
         engine.Add<PhysicsSystem>();
         engine.Add<AudioSystem>();
-        RegisterWeaponComponents();
-        RegisterPhysicsComponents();
+        RegisterFolders();
         ComponentRegistry::Register<Victim>();
         root = std::filesystem::temp_directory_path() /
                ("nr_shot_" + std::to_string(::getpid()) + "_" +

@@ -1,29 +1,9 @@
 // Counts heap allocations in the steady-state frame: after warm-up a frame must allocate nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "EngineFixture.h"
 #include "platform/Fields.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-} // namespace
-
-// Replacing the global operators pairs malloc with free on purpose; gcc cannot see that at -O2.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace platform;
 using namespace testing_support;
@@ -59,11 +39,10 @@ class AllocationTest : public EngineTest {};
 TEST_F(AllocationTest, SteadyStateFrameAllocatesNothing) {
     for (int i = 0; i < 500; ++i) engine.CreateObject("Busy")->AddComponent<Busy>();
     Frames(30); // warm-up: storage grows to its working size
-    gAllocations = 0;
-    gCounting = true;
+    StartCountingAllocations(CountedThreads::All);
     Frames(100);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0) << "frames of Update, messages, delayed calls and sequences";
+    const long allocations = StopCountingAllocations();
+    EXPECT_EQ(allocations, 0) << "frames of Update, messages, delayed calls and sequences";
     EXPECT_GT(engine.FindObjectOfType<Busy>()->ticks, 10);
 }
 
@@ -89,11 +68,10 @@ TEST_F(AllocationTest, SequencesStartedEveryFrameReuseTheirFrames) {
 #endif
     for (int i = 0; i < 100; ++i) engine.CreateObject("Blinker")->AddComponent<Blinker>();
     Frames(30);
-    gAllocations = 0;
-    gCounting = true;
+    StartCountingAllocations(CountedThreads::All);
     Frames(50);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0) << "a coroutine frame a component a frame, from the pool";
+    const long allocations = StopCountingAllocations();
+    EXPECT_EQ(allocations, 0) << "a coroutine frame a component a frame, from the pool";
     EXPECT_GT(engine.FindObjectOfType<Blinker>()->last, 60);
 }
 
@@ -116,11 +94,10 @@ TEST_F(AllocationTest, AMessageToAllObjectsAllocatesNothing) {
         engine.CreateObject("Child", &root->transform())->AddComponent<Listener>();
     }
     engine.SendMessageToAll("Hear", MessageArg(1)); // warm-up: the list of targets grows once
-    gAllocations = 0;
-    gCounting = true;
+    StartCountingAllocations(CountedThreads::All);
     for (int i = 0; i < 10; ++i) engine.SendMessageToAll("Hear", MessageArg(1));
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    const long allocations = StopCountingAllocations();
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(engine.FindObjectOfType<Listener>()->heard, 11);
 }
 

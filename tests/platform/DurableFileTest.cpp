@@ -1,10 +1,14 @@
 #include "platform/DurableFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -49,6 +53,12 @@ protected:
         for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
+    }
+    // The temp file a write left behind; empty when there is none.
+    fs::path Temp() const {
+        for (const auto& n : Names())
+            if (n.rfind("data.json.tmp", 0) == 0) return dir / n;
+        return {};
     }
     std::vector<std::string> SetAside() const {
         std::vector<std::string> out;
@@ -120,11 +130,12 @@ TEST_F(DurableFileTest, ACrashBeforeTheRenameLeavesTheCommittedFileAndTheNextWri
     f.SimulateCrashBeforeRename(true);
     EXPECT_FALSE(f.Write("ok 2", StartsOk));
     EXPECT_EQ(ReadText(Main()), "ok 1");
-    EXPECT_EQ(ReadText(dir / "data.json.tmp"), "ok 2");
+    ASSERT_FALSE(Temp().empty());
+    EXPECT_EQ(ReadText(Temp()), "ok 2");
     f.SimulateCrashBeforeRename(false);
     ASSERT_TRUE(f.Write("ok 3", StartsOk));
     EXPECT_EQ(ReadText(Main()), "ok 3");
-    EXPECT_FALSE(fs::exists(dir / "data.json.tmp"));
+    EXPECT_TRUE(Temp().empty());
 }
 
 TEST_F(DurableFileTest, AWriteThatCannotReachItsFolderFailsAndTheNextOneRetries) {
@@ -139,4 +150,103 @@ TEST_F(DurableFileTest, AWriteThatCannotReachItsFolderFailsAndTheNextOneRetries)
     EXPECT_EQ(ReadText(dir / "blocker" / "data.json"), "ok");
 }
 
+// Until it goes, no file can be opened: the process is out of descriptors, as a busy game can be.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit low = saved;
+        low.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &low);
+    }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved); }
+
+private:
+    rlimit saved{};
+};
+
+TEST_F(DurableFileTest, AFileThatCannotBeReadNowIsLeftAloneAndNotWrittenOver) {
+    DurableFile f(Main(), "Test");
+    ASSERT_TRUE(f.Write("ok 1", StartsOk));
+    ASSERT_TRUE(f.Write("ok 2", StartsOk));
+    LogCapture log;
+    DurableFile::Contents c;
+    {
+        NoFreeDescriptors full;
+        c = f.Read(StartsOk);
+    }
+    EXPECT_EQ(c.source, DurableFile::Source::Error);
+    EXPECT_TRUE(log.Contains("Test: cannot read " + Main().string() + " now")) << log.Joined();
+    EXPECT_TRUE(SetAside().empty()) << "a read error is no proof that the file is bad";
+    EXPECT_TRUE(f.Blocked());
+    EXPECT_FALSE(f.Write("ok less", StartsOk)) << "what could not be read is not replaced";
+    EXPECT_EQ(ReadText(Main()), "ok 2");
+    EXPECT_EQ(ReadText(Backup()), "ok 1");
+
+    c = f.Read(StartsOk);
+    EXPECT_EQ(c.source, DurableFile::Source::File) << "the next read tries again";
+    EXPECT_EQ(c.bytes, "ok 2");
+    EXPECT_TRUE(f.Write("ok 3", StartsOk));
+}
+
+TEST_F(DurableFileTest, WhatIsNotARegularFileOfABoundedSizeIsRefusedWithoutReadingIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a file over the size limit", [](const fs::path& p) { WriteText(p, "ok and then far too much"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        DurableFile f(Main(), "Test");
+        f.SetSizeLimit(16);
+        c.make(Main());
+        WriteText(Backup(), "ok backup");
+        LogCapture log;
+        DurableFile::Contents got = f.Read(StartsOk);
+        EXPECT_EQ(got.source, DurableFile::Source::Backup);
+        EXPECT_EQ(got.bytes, "ok backup");
+        EXPECT_EQ(SetAside().size(), 1u) << log.Joined();
+        EXPECT_TRUE(f.Write("ok again", StartsOk));
+        EXPECT_EQ(ReadText(Main()), "ok again");
+    }
+}
+
+TEST_F(DurableFileTest, ATempNameTakenByAnythingElseDoesNotStopSaves) {
+    fs::create_directories(dir / "data.json.tmp" / "inside");
+    fs::create_directories(dir / "data.json.bak.tmp");
+    DurableFile f(Main(), "Test");
+    for (const char* bytes : {"ok 1", "ok 2"}) {
+        LogCapture log;
+        EXPECT_TRUE(f.Write(bytes, StartsOk)) << log.Joined();
+    }
+    EXPECT_EQ(ReadText(Main()), "ok 2");
+    EXPECT_EQ(ReadText(Backup()), "ok 1");
+    EXPECT_TRUE(fs::exists(dir / "data.json.tmp" / "inside")) << "only stray temp files are cleared";
+}
+
+TEST_F(DurableFileTest, AWriteClearsTempsLeftByCrashesButNeverOneALiveWriterStillNeeds) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const fs::path crashed = dir / ("data.json.tmp-" + std::to_string(gone) + "-0");
+    const fs::path live = dir / "data.json.tmp-1-0"; // the first process of the system outlives any test
+    const fs::path old = dir / "data.json.tmp";
+    for (const auto& p : {crashed, live, old}) WriteText(p, "ok partial");
+    DurableFile f(Main(), "Test");
+    ASSERT_TRUE(f.Write("ok", StartsOk));
+    EXPECT_FALSE(fs::exists(crashed));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(live));
+}
+
 } // namespace
+

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -75,7 +79,12 @@ protected:
 
     fs::path File() const { return dir / "prefs.json"; }
     fs::path Backup() const { return dir / "prefs.json.bak"; }
-    fs::path Temp() const { return dir / "prefs.json.tmp"; }
+    // The temp file a save left behind (each save has a name of its own); a name that exists nowhere when none.
+    fs::path Temp() const {
+        for (const auto& n : Names(dir))
+            if (n.rfind("prefs.json.tmp", 0) == 0) return dir / n;
+        return dir / "prefs.json.tmp";
+    }
 
     fs::path dir;
     std::unique_ptr<Engine> engine;
@@ -207,7 +216,7 @@ TEST_F(PreferencesTest, SaveKeepsThePreviousFileAsBackup) {
     ASSERT_TRUE(Preferences::Save());
     EXPECT_EQ(ReadText(Backup()), first);
     EXPECT_FALSE(fs::exists(Temp()));
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.bak.tmp"));
+    for (const auto& n : Names(dir)) EXPECT_NE(n.rfind("prefs.json.bak.tmp", 0), 0u) << n;
 
     // A main file lost by hand: the backup is the next best thing, and the next save restores the file.
     fs::remove(File());
@@ -379,6 +388,114 @@ TEST_F(PreferencesTest, SetDirectoryFlushesTheOldPlaceAndReadsTheNew) {
     EXPECT_FALSE(Preferences::HasKey("here"));
     Restart();
     EXPECT_EQ(Preferences::GetInt("here"), 1) << "the unsaved change went to the old place";
+}
+
+// Until it goes, no file can be opened: the process is out of descriptors, as a busy game can be.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit low = saved;
+        low.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &low);
+    }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved); }
+
+private:
+    rlimit saved{};
+};
+
+TEST_F(PreferencesTest, AReadErrorKeepsTheFileAndWhatIsSetMeanwhileIsSavedOnTopOfIt) {
+    WriteText(File(), R"({"version":1,"entries":{"coins":{"t":"int","v":7},"level":{"t":"int","v":2}}})");
+    testing::internal::CaptureStderr(); // its file is opened before the descriptors run out
+    {
+        LogCapture log;
+        bool saved = true;
+        {
+            NoFreeDescriptors full;
+            EXPECT_EQ(Preferences::GetInt("coins"), 0) << "nothing could be read";
+            Preferences::SetInt("level", 3);
+            saved = Preferences::Save();
+        }
+        EXPECT_FALSE(saved) << "never replace what could not be read with less";
+        EXPECT_TRUE(log.Contains("cannot read " + File().string() + " now")) << log.Joined();
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(CorruptCopies(dir).empty()) << "a good file is not set aside for a read error";
+    EXPECT_NE(ReadText(File()).find("\"v\":7"), std::string::npos);
+    ASSERT_TRUE(Preferences::Save()) << "the next save reads the file again";
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("coins"), 7);
+    EXPECT_EQ(Preferences::GetInt("level"), 3);
+}
+
+TEST_F(PreferencesTest, EveryFloatSavedReadsBackAsTheSameFloat) {
+    std::vector<float> values = {FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN, std::numeric_limits<float>::denorm_min(),
+                                 -std::numeric_limits<float>::denorm_min(), 0x1.fffffcp-127f, -0.0f, 0.0f,
+                                 0.1f, 1.0f / 3.0f, 16777217.0f, INFINITY, -INFINITY};
+    std::mt19937 rng(12345);
+    while (values.size() < 4000) {
+        uint32_t bits = rng();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isnan(f)) values.push_back(f);
+    }
+    for (size_t i = 0; i < values.size(); ++i) Preferences::SetFloat("f" + std::to_string(i), values[i]);
+    ASSERT_TRUE(Preferences::Save());
+    Restart();
+    LogCapture log;
+    for (size_t i = 0; i < values.size(); ++i) {
+        float got = Preferences::GetFloat("f" + std::to_string(i), 12.5f);
+        EXPECT_TRUE(SameBits(got, values[i])) << values[i] << " read back as " << got;
+    }
+    EXPECT_FALSE(log.Contains("malformed"));
+}
+
+TEST_F(PreferencesTest, ChangesReachTheDiskWithinASecondWithAtMostOneWriteASecond) {
+    auto stored = [&] { return PreferenceStore(dir).GetInt("v", -1); };
+    Preferences::SetInt("v", 1);
+    EXPECT_TRUE(Preferences::Store().SaveIfDue(10.0));
+    EXPECT_EQ(stored(), 1) << "the first change after a quiet spell is written at once";
+    Preferences::SetInt("v", 2);
+    EXPECT_TRUE(Preferences::Store().SaveIfDue(10.4));
+    EXPECT_TRUE(Preferences::Store().SaveIfDue(10.9));
+    EXPECT_EQ(stored(), 1) << "coalesced";
+    EXPECT_TRUE(Preferences::Store().SaveIfDue(11.0));
+    EXPECT_EQ(stored(), 2);
+    const auto written = fs::last_write_time(File());
+    EXPECT_TRUE(Preferences::Store().SaveIfDue(20.0));
+    EXPECT_EQ(fs::last_write_time(File()), written) << "nothing changed, nothing written";
+}
+
+TEST_F(PreferencesTest, AFailedSaveTellsThePlayerOnceWhereAndIsRemembered) {
+    WriteText(dir / "blocker", "a file where the data directory should be");
+    Preferences::SetDirectory(dir / "blocker");
+    LogCapture log;
+    testing::internal::CaptureStderr();
+    for (int v = 1; v <= 3; ++v) {
+        Preferences::SetInt("v", v);
+        EXPECT_FALSE(Preferences::Save());
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    const std::string notice = "could not save your progress to " + (dir / "blocker" / "prefs.json").string();
+    const size_t first = console.find(notice);
+    EXPECT_NE(first, std::string::npos) << console;
+    EXPECT_EQ(console.find(notice, first + 1), std::string::npos) << "once";
+    EXPECT_TRUE(Preferences::Store().LastSaveFailed());
+    fs::remove(dir / "blocker");
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_FALSE(Preferences::Store().LastSaveFailed());
+}
+
+TEST_F(PreferencesTest, AReadOnlyStorePlaysOnAndNeverWrites) {
+    Preferences::Store().SetReadOnly(true);
+    Preferences::SetInt("v", 1);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(Preferences::GetInt("v"), 1);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(Preferences::Store().LastSaveFailed()) << "not a failure the player has to hear of";
 }
 
 class DefaultDirectoryTest : public testing::Test {

@@ -17,7 +17,7 @@ namespace {
 struct Waypoint {
     Vec3 at;
     float wait = 0;
-    static void Reflect(RecordBuilder<Waypoint>& b) { b.Field<&Waypoint::at>("at").Field<&Waypoint::wait>("wait"); }
+    static void Reflect(RecordBuilder<Waypoint>& b) { b.Field<&Waypoint::at>().Field<&Waypoint::wait>(); }
 };
 
 class Holder : public Component {
@@ -32,13 +32,13 @@ public:
     Rect area{-8, -4, 8, 4};
 };
 void Holder::Reflect(TypeBuilder<Holder>& b) {
-    b.Field<&Holder::count>("count")
-        .Field<&Holder::path>("path")
-        .Field<&Holder::muzzle>("muzzle")
-        .Field<&Holder::recorder>("recorder")
-        .Field<&Holder::shot>("shot")
-        .Field<&Holder::tint>("tint")
-        .Field<&Holder::area>("area");
+    b.Field<&Holder::count>()
+        .Field<&Holder::path>()
+        .Field<&Holder::muzzle>()
+        .Field<&Holder::recorder>()
+        .Field<&Holder::shot>()
+        .Field<&Holder::tint>()
+        .Field<&Holder::area>();
 }
 
 class SceneLoadingTest : public EngineTest {

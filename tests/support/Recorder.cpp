@@ -9,8 +9,8 @@ void Recorder::Reflect(platform::TypeBuilder<Recorder>& b) {
         .Message<&Recorder::TakeInt>("TakeInt")
         .Message<&Recorder::TakeFloat>("TakeFloat")
         .Message<&Recorder::TakeString>("TakeString")
-        .Field<&Recorder::label>("label")
-        .Field<&Recorder::logUpdates>("logUpdates");
+        .Field<&Recorder::label>()
+        .Field<&Recorder::logUpdates>();
 }
 
 } // namespace testing_support

@@ -133,11 +133,10 @@ NoteParser::Result NoteParser::Parse(std::string_view text, std::string_view fil
             if (!v || *v < 1 || *v > 8) return fail("'steps_per_beat' wants a whole number in [1, 8]");
             song.stepsPerBeat = *v;
         } else if (cmd == "echo") {
-            auto d = w.size() == 4 ? TextScan::Float(w[1]) : std::nullopt;
-            auto fb = w.size() == 4 ? TextScan::Float(w[2]) : std::nullopt;
-            auto mix = w.size() == 4 ? TextScan::Float(w[3]) : std::nullopt;
-            if (!d || !fb || !mix || *d < 0 || *fb < 0 || *fb > 0.9f || *mix < 0 || *mix > 1)
-                return fail("'echo' wants delay steps >= 0, feedback in [0, 0.9] and mix in [0, 1]");
+            const char* wants = "'echo' wants delay steps >= 0, feedback in [0, 0.9] and mix in [0, 1]";
+            if (w.size() != 4) return fail(wants);
+            const auto d = TextScan::Float(w[1]), fb = TextScan::Float(w[2]), mix = TextScan::Float(w[3]);
+            if (!d || !fb || !mix || *d < 0 || *fb < 0 || *fb > 0.9f || *mix < 0 || *mix > 1) return fail(wants);
             song.echoSteps = *d;
             song.echoFeedback = *fb;
             song.echoMix = *mix;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Registration.h"
+#include "generated/RegisterFolders.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARGameController.h"
 #include "gameplay/ZARPlayer.h"
 #include "platform/Engine.h"
-#include "platform/EngineServices.h"
+#include "platform/setup/EngineServices.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
@@ -99,7 +99,7 @@ RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
     engine.Add<PreferenceStore>(o.dataDir);
     engine.SetAssetRoot(NR_BUILT_ASSETS);
     engine.onPersist = [] { Preferences::Save(); };
-    RegisterAllComponents();
+    RegisterFolders();
 
     InputSystem& input = AddEngineServices(engine, {InputSettings::Load(engine.AssetRoot() / InputSettings::kProjectFile)});
     Physics2D::LoadSettings(engine.AssetRoot() / "settings" / "physics.json");

@@ -253,9 +253,9 @@ TEST_F(MixerTest, MixAllocatesNothing) {
     auto clip = Constant(0.5f, 1.0f, 22050, 1);
     for (int i = 0; i < 6; ++i) mixer.Play(clip, {.pitch = 0.5f + 0.3f * i, .loop = i % 2 == 0});
     std::vector<float> out(2 * 256);
-    audiotest::StartCountingAllocations();
+    testing_support::StartCountingAllocations();
     for (int i = 0; i < 100; ++i) mixer.Mix(out.data(), 256); // voices end and loops wrap in here
-    EXPECT_EQ(audiotest::StopCountingAllocations(), 0);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
 }
 
 TEST(Mixer, AudioThreadMixesWhileTheGameThreadSteersVoices) {

@@ -351,13 +351,13 @@ TEST_F(ParticleTest, AFrameAllocatesNothingOnceThePoolIsMade) {
     std::vector<ParticleQuad> quads;
     quads.reserve(500);
     ps->Simulate(kFrame);
-    particletest::StartCountingAllocations();
+    testing_support::StartCountingAllocations();
     for (int i = 0; i < 200; ++i) {
         ps->Simulate(kFrame);
         quads.clear();
         ps->AppendQuads(quads);
     }
-    EXPECT_EQ(particletest::StopCountingAllocations(), 0);
+    EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
     EXPECT_EQ(ps->particleCount(), 500) << "the pool runs full";
 }
 

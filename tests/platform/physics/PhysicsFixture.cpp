@@ -5,7 +5,7 @@
 
 namespace physics_test {
 
-void Probe::Reflect(platform::TypeBuilder<Probe>& b) { b.Field<&Probe::label>("label"); }
+void Probe::Reflect(platform::TypeBuilder<Probe>& b) { b.Field<&Probe::label>(); }
 
 void Probe::OnTriggerEnter2D(platform::Collider2D& o) {
     Log("TriggerEnter", o);

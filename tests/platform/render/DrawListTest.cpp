@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "RenderFixture.h"
+#include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/render/Quad.h"
 #include "platform/render/RenderComponents.h"
@@ -219,7 +220,7 @@ TEST_F(DrawListTest, ParticleRenderersListTheirSourceForTheBackend) {
 TEST_F(DrawListTest, BuildingAgainReusesTheListsStorage) {
     MakeCamera("Main", {0, 0, -10});
     MakeCamera("GUICamera", {0, 0, -10}, 5, 2);
-    for (int i = 0; i < 50; ++i) MakeSprite("s" + std::to_string(i), {0, 0, static_cast<float>(i % 7)});
+    for (int i = 0; i < 50; ++i) MakeSprite(std::string("s").append(std::to_string(i)), {0, 0, static_cast<float>(i % 7)});
     Frames(2);
     const DrawItem* items = render.List().Items().data();
     const uint32_t* order = render.List().Passes()[1].items.data();

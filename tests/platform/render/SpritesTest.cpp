@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "RenderFixture.h"
+#include "platform/Log.h"
 #include "platform/render/SpriteRef.h"
 
 using namespace platform;

@@ -181,4 +181,24 @@ TEST_F(LocalGameServiceTest, TheScoreFileKeepsABackupThatOutlivesASpoiledFile) {
     EXPECT_EQ(kept, 2) << "a second spoiled file does not overwrite the first";
 }
 
+TEST_F(LocalGameServiceTest, ValuesOfTheWrongTypeInTheScoreFileAreDroppedNotFatal) {
+    std::ofstream(dir / "gameservice.json") << R"({"version": 1,
+        "leaderboards": {"a": {"best": 5, "last": "x", "reports": [1]}, "b": {"best": "9"}, "c": 3,
+                         "d": {"best": 18446744073709551615}},
+        "achievements": {"x": "half", "y": 40, "z": null}})";
+    LogCapture log;
+    ScoreStore store(dir / "gameservice.json");
+    auto a = store.Leaderboard("a");
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->best, 5);
+    EXPECT_EQ(a->last, 5);
+    EXPECT_EQ(a->reports, 1);
+    EXPECT_EQ(store.Leaderboards().size(), 1u);
+    ASSERT_EQ(store.Achievements().size(), 1u);
+    EXPECT_EQ(store.Achievements()[0].id, "y");
+    EXPECT_TRUE(store.ReportScore("a", 7));
+    EXPECT_EQ(ScoreStore(dir / "gameservice.json").Leaderboard("a")->best, 7);
+}
+
 } // namespace
+

@@ -1,27 +1,38 @@
 #include "AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
+// In a file of their own, so that the compiler cannot fold the replacement operators into the callers
+// and misread the malloc/free pairs.
 namespace {
-thread_local bool counting = false;
-thread_local int allocations = 0;
+std::atomic<bool> countingAll{false};
+thread_local bool countingHere = false;
+std::atomic<long> allocations{0};
+
+void Count() {
+    if (countingHere || countingAll.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+}
 } // namespace
 
-namespace particletest {
-void StartCountingAllocations() {
+namespace testing_support {
+void StartCountingAllocations(CountedThreads threads) {
     allocations = 0;
-    counting = true;
+    if (threads == CountedThreads::All) countingAll = true;
+    else countingHere = true;
 }
-int StopCountingAllocations() {
-    counting = false;
-    return allocations;
+long StopCountingAllocations() {
+    countingAll = false;
+    countingHere = false;
+    return allocations.load();
 }
-} // namespace particletest
+} // namespace testing_support
 
 // Every plain form, so that nothing the library frees with free() comes from the sanitizer's allocator.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
+    Count();
     return std::malloc(n ? n : 1);
 }
 void* operator new(std::size_t n) {

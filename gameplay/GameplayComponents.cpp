@@ -1,0 +1,27 @@
+#include "gameplay/GameplayComponents.h"
+
+#include "gameplay/WaveGameObject.h"
+#include "gameplay/ZAREnemy.h"
+#include "gameplay/ZARGameController.h"
+#include "gameplay/ZARNestedCollider.h"
+#include "gameplay/ZARPlaySound.h"
+#include "gameplay/ZARPlayer.h"
+#include "gameplay/ZARRemoveAfter.h"
+#include "gameplay/ZARShot.h"
+#include "gameplay/ZARWaves.h"
+#include "gameplay/ZARWeapon.h"
+#include "platform/ComponentRegistry.h"
+
+void RegisterGameplayComponents() {
+    using platform::ComponentRegistry;
+    ComponentRegistry::Register<ZAR::ZARWeapon>();
+    ComponentRegistry::Register<ZAR::ZARShot>();
+    ComponentRegistry::Register<ZAR::ZAREnemy>();
+    ComponentRegistry::Register<ZAR::ZARNestedCollider>();
+    ComponentRegistry::Register<ZAR::ZARPlayer>();
+    ComponentRegistry::Register<ZAR::ZARGameController>();
+    ComponentRegistry::Register<ZAR::ZARWaves>();
+    ComponentRegistry::Register<ZAR::Types::WaveGameObject>();
+    ComponentRegistry::Register<ZAR::ZARRemoveAfter>();
+    ComponentRegistry::Register<ZAR::ZARPlaySound>();
+}
