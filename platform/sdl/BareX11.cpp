@@ -60,9 +60,9 @@ bool HasWindowManager(const X11Calls& x, Display* display, Window root) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    bool found = x.getProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
-                     Success &&
-                 type == XA_WINDOW && items == 1;
+    bool found =
+        x.getProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        type == XA_WINDOW && items == 1;
     if (data) x.release(data);
     return found;
 }

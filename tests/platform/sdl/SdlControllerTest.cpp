@@ -39,7 +39,8 @@ std::vector<std::string> MappingLines(const fs::path& file) {
 
 // The source tree's copy, found from this file (the build names sources by their full path).
 fs::path ShippedMappings() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "gamecontrollerdb.txt";
+    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" /
+           "gamecontrollerdb.txt";
 }
 
 bool HasDisplay() {
@@ -136,7 +137,8 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         std::string mapping;
         for (const std::string& line : MappingLines(ShippedMappings()))
-            if (line.find(std::string(",") + kShippedName + ",") != std::string::npos) mapping = line.substr(line.find(','));
+            if (line.find(std::string(",") + kShippedName + ",") != std::string::npos)
+                mapping = line.substr(line.find(','));
         ASSERT_FALSE(mapping.empty()) << "no " << kShippedName << " in " << ShippedMappings();
         std::ofstream(root / "gamecontrollerdb.txt") << "# the test pad\n" << guid << mapping << "\n";
     }
@@ -169,7 +171,8 @@ protected:
     ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
     ScopedEnv videoDriver{"SDL_VIDEODRIVER", HasDisplay() ? std::getenv("SDL_VIDEODRIVER") : "offscreen"};
     ScopedEnv renderDriver{"SDL_RENDER_DRIVER", HasDisplay() ? std::getenv("SDL_RENDER_DRIVER") : "software"};
-    ScopedEnv framebuffer{"SDL_FRAMEBUFFER_ACCELERATION", HasDisplay() ? std::getenv("SDL_FRAMEBUFFER_ACCELERATION") : "0"};
+    ScopedEnv framebuffer{"SDL_FRAMEBUFFER_ACCELERATION",
+                          HasDisplay() ? std::getenv("SDL_FRAMEBUFFER_ACCELERATION") : "0"};
     fs::path root;
     Engine engine;
     RenderSystem render;
