@@ -135,8 +135,11 @@ void ZARGameController::Start() {
     if (n == 0) {
         Log::Error("ZARGameController::Start the level has no waves");
     } else if (currentWave >= n && endlessMode.repeatCount == 0) {
+        const int asked = currentWave + 1;
         endlessMode.repeatCount = currentWave / n;
         currentWave = endlessMode.repeatFromWave + currentWave % n;
+        Log::Warning("ZARGameController::Start level ", asked, " is beyond the ", n, " waves of this level: starting wave ",
+                     currentWave + 1, " (repeat ", endlessMode.repeatCount, ")");
     }
     WaveCleared();
 }

@@ -10,7 +10,7 @@
 
 namespace platform {
 class GameObject;
-class MessageArg;
+struct MessageArg;
 } // namespace platform
 
 namespace platform::detail {

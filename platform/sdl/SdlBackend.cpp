@@ -19,6 +19,7 @@
 #include "platform/render/FontMetrics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/BareX11.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlDrawer.h"
@@ -76,6 +77,9 @@ bool SdlBackend::Init(Engine& e) {
         return false;
     }
     fullscreen = options.fullscreen;
+    windowedX = windowedY = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    windowedW = w;
+    windowedH = h;
     SDL_SetWindowMinimumSize(window, 320, 180);
 
     bool software = options.renderDriver == "software";
@@ -127,6 +131,7 @@ bool SdlBackend::Init(Engine& e) {
     gui->Init(window, renderer, engine.AssetRoot() / "fonts" / "DejaVuSans.ttf");
 
     pacer = std::make_unique<FramePacer>();
+    if (fullscreen) CoverDisplayIfBare(); // after the renderer, which may have made the window again
     UpdateScreenSize();
     Log::Info("SDL: window ", outputWidth, "x", outputHeight, " pixels, renderer ", info.name ? info.name : "?",
               (info.flags & SDL_RENDERER_ACCELERATED) ? " (hardware)" : " (software)",
@@ -182,11 +187,30 @@ void SdlBackend::ReleaseHeld() {
 void SdlBackend::ToggleFullscreen() {
     if (!window) return;
     bool on = !fullscreen;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowedX, &windowedY);
+        SDL_GetWindowSize(window, &windowedW, &windowedH);
+    }
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning("SDL: cannot switch fullscreen: ", SDL_GetError());
         return;
     }
     fullscreen = on;
+    if (on) {
+        CoverDisplayIfBare();
+    } else {
+        // Some drivers leave SDL believing the window still has the display's size.
+        SDL_SetWindowSize(window, windowedW, windowedH);
+        if (BareX11::Is(window)) SDL_SetWindowPosition(window, windowedX, windowedY);
+    }
+}
+
+void SdlBackend::CoverDisplayIfBare() {
+    // SDL asks the window manager; with none, SDL takes the window for the display's size while it keeps its
+    // own, and the picture comes out cropped. The window is then placed by hand.
+    SDL_Rect display{};
+    if (BareX11::Is(window) && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) == 0)
+        BareX11::Place(window, display.x, display.y, display.w, display.h);
 }
 
 void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {

@@ -73,6 +73,7 @@ private:
     void HandleEvent(Engine& engine, const SDL_Event& e);
     void UpdateScreenSize();
     void SetPaused(Engine& engine, bool paused);
+    void CoverDisplayIfBare();
     void ReleaseHeld();
     void QueueEvents();
     void Release();
@@ -89,6 +90,7 @@ private:
     bool screenshotRequested = false;
     int presented = 0;
     int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
+    int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0; // where fullscreen goes back to
     Engine* attached = nullptr; // between Init and Shutdown
     RenderSystem* renderSystem = nullptr;
     std::unique_ptr<RenderSystem> ownRender;

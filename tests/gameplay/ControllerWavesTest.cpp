@@ -24,6 +24,7 @@ struct StartCase {
     int repeats;
     const char* log;
     const char* banner;
+    const char* warning = nullptr; // the one warning when the level lies beyond the waves
 };
 
 class ControllerStartTest : public ControllerTest, public ::testing::WithParamInterface<StartCase> {};
@@ -37,6 +38,10 @@ TEST_P(ControllerStartTest, PicksTheWaveOfTheLevelWritesTheLevelBackAndMarksIt) 
     LogCapture log;
     Frames(1);
     EXPECT_TRUE(log.Has(c.log)) << log.Joined();
+    std::vector<std::string> warnings;
+    for (const platform::LogLine& l : log.Lines())
+        if (l.level == platform::LogLevel::Warning) warnings.push_back(l.text);
+    EXPECT_EQ(warnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
     EXPECT_EQ(gc->currentWave, c.wave);
     EXPECT_EQ(gc->endlessMode.repeatCount, c.repeats);
     const int level = c.wave + 1;
@@ -59,9 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{1, 3, false, 0, 0, "StartWave currentWave=0 LevelManager.levelNo=1", "W0"},
                       StartCase{3, 3, false, 2, 0, "StartWave currentWave=2 LevelManager.levelNo=3", "W2"},
                       // Beyond the list: one repeat made, continued from repeatFromWave.
-                      StartCase{15, 10, true, 6, 1, "StartWave currentWave=6 LevelManager.levelNo=7", "WAVE 16"},
-                      StartCase{11, 10, true, 2, 1, "StartWave currentWave=2 LevelManager.levelNo=3", "WAVE 12"},
-                      StartCase{15, 10, false, 6, 1, "StartWave currentWave=6 LevelManager.levelNo=7", "W6"}));
+                      StartCase{15, 10, true, 6, 1, "StartWave currentWave=6 LevelManager.levelNo=7", "WAVE 16",
+                                "ZARGameController::Start level 15 is beyond the 10 waves of this level: starting wave 7 (repeat 1)"},
+                      StartCase{11, 10, true, 2, 1, "StartWave currentWave=2 LevelManager.levelNo=3", "WAVE 12",
+                                "ZARGameController::Start level 11 is beyond the 10 waves of this level: starting wave 3 (repeat 1)"},
+                      StartCase{15, 10, false, 6, 1, "StartWave currentWave=6 LevelManager.levelNo=7", "W6",
+                                "ZARGameController::Start level 15 is beyond the 10 waves of this level: starting wave 7 (repeat 1)"}));
 
 // Each repeat adds repeatCount × spawnIncrease to every entry, on top of the earlier increases.
 TEST_F(ControllerTest, EndlessRepeatsGrowTheCountsAndReplanTheWave) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/TextMesh.h"
+#include "platform/sdl/BareX11.h"
 #include "platform/sdl/SdlBackend.h"
 
 using namespace platform;
@@ -315,6 +317,49 @@ TEST_F(SdlWindowTest, FullscreenTogglesBackAndForth) {
     Run(2); // and frames go on at the new size
     backend->ToggleFullscreen();
     EXPECT_FALSE(backend->Fullscreen());
+}
+
+// Under a bare X server (Xvfb in CI has no window manager) nobody answers the fullscreen request; whatever the
+// display, the picture must be the size the window really is, there and back, and when opened fullscreen.
+TEST_F(SdlWindowTest, FullscreenCoversTheDisplayAndGoesBackToTheWindowSize) {
+    for (bool openFullscreen : {false, true}) {
+        SCOPED_TRACE(openFullscreen ? "opened fullscreen" : "opened in a window");
+        if (backend) backend->Shutdown(engine);
+        SdlOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.fullscreen = openFullscreen;
+        Open(o);
+        Run(2);
+        SDL_Window* w = backend->Window();
+        SDL_Rect display{};
+        ASSERT_EQ(SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w), 0), &display), 0) << SDL_GetError();
+        ASSERT_NE(display.w, 640) << "the display must differ from the window to show anything";
+        int pw = 0, ph = 0;
+        SDL_GetWindowSize(w, &pw, &ph);
+        const float pixelsPerPoint = static_cast<float>(Screen::width()) / static_cast<float>(pw);
+        bool on = openFullscreen;
+        for (int toggles = 0; toggles < 4; ++toggles) {
+            if (toggles > 0) {
+                backend->ToggleFullscreen();
+                on = !on;
+            }
+            Run(3);
+            const int width = on ? display.w : 640, height = on ? display.h : 360;
+            SCOPED_TRACE(on ? "fullscreen" : "windowed");
+            EXPECT_EQ(backend->Fullscreen(), on);
+            int ww = 0, wh = 0, rw = 0, rh = 0;
+            SDL_GetWindowSize(w, &ww, &wh);
+            EXPECT_EQ(ww, width);
+            EXPECT_EQ(wh, height);
+            EXPECT_EQ(Screen::width(), static_cast<int>(static_cast<float>(width) * pixelsPerPoint));
+            EXPECT_EQ(Screen::height(), static_cast<int>(static_cast<float>(height) * pixelsPerPoint));
+            if (BareX11::RealSize(w, rw, rh)) {
+                EXPECT_EQ(rw, width) << "the X server's window";
+                EXPECT_EQ(rh, height) << "the X server's window";
+            }
+        }
+    }
 }
 
 } // namespace
