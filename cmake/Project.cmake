@@ -6,9 +6,9 @@ if(NR_WERROR)
 endif()
 if(NR_SANITIZE)
   # gcc 12 reports maybe-uninitialized falsely inside the standard library once ASan instruments it.
-  target_compile_options(nr_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+  target_compile_options(nr_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer
                          -Wno-maybe-uninitialized)
-  target_link_options(nr_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+  target_link_options(nr_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()
 target_include_directories(nr_options INTERFACE ${PROJECT_SOURCE_DIR})
 
