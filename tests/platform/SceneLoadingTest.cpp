@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -137,6 +140,64 @@ TEST_F(SceneLoadingTest, BackgroundLoadReportsProgressAndSwitchesWhenDone) {
     auto missing = engine.LoadSceneAsync("Nope");
     EXPECT_TRUE(missing->IsDone());
     EXPECT_TRUE(missing->Failed());
+}
+
+TEST_F(SceneLoadingTest, ANameLongerThanTheFileSystemAllowsIsNoTemplate) {
+    engine.SetAssetRoot(::testing::TempDir());
+    const std::string name(5000, 'x');
+    LogCapture log;
+    EXPECT_FALSE(engine.TemplateExists(name));
+    EXPECT_FALSE(engine.SceneExists(name));
+    EXPECT_EQ(engine.LoadTemplate(name), nullptr);
+    EXPECT_TRUE(log.Contains("no template named"));
+}
+
+TEST_F(SceneLoadingTest, AnIntFieldSaturatesAtTheIntLimits) {
+    const std::vector<std::pair<std::string, int>> cases{{"1e10", INT_MAX},
+                                                         {"-1e10", INT_MIN},
+                                                         {"3000000000", INT_MAX},
+                                                         {"-3000000000", INT_MIN},
+                                                         {"18446744073709551615", INT_MAX},
+                                                         {"-7.9", -7}};
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        Write("scenes/Count.json", R"({"objects": [{"name": "C", "components": [{"type": "Holder", "fields": {"count": )" +
+                                       text + "}}]}]}");
+        engine.LoadScene("Count");
+        Frames(1);
+        ASSERT_NE(engine.Find("C"), nullptr);
+        EXPECT_EQ(engine.Find("C")->GetComponent<Holder>()->count, expected);
+    }
+}
+
+TEST_F(SceneLoadingTest, DeepNestingIsAProblemWithFileAndPathInTheLoaderAndTheValidator) {
+    // Far past any stack: children 100,000 deep, and a field value as deep inside a shallow object.
+    const int depth = 100000;
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += R"(, {"name": "Holds", "components": [{"type": "Holder", "fields": {"count": 1, "path": )";
+    text += std::string(depth, '[') + std::string(depth, ']') + "}}]}]}";
+    Write("scenes/Deep.json", text);
+
+    std::string deepest = "n";
+    for (size_t i = 1; i < kMaxObjectDepth; ++i) deepest += "/n";
+    const auto expected = [&](const std::string& file) {
+        return std::vector<std::string>{
+            file + ": " + deepest + ": children nested deeper than 64 levels",
+            file + ": Holds: Holder: \"fields\" nested deeper than 32 levels"};
+    };
+
+    LogCapture log;
+    engine.LoadScene("Deep");
+    Frames(1);
+    for (const std::string& p : expected(files->Describe("scenes/Deep.json"))) EXPECT_TRUE(log.Contains(p)) << p;
+    EXPECT_NE(engine.Find("Holds"), nullptr) << "the rest of the file loads";
+
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "Deep.json";
+    std::ofstream(file, std::ios::binary) << text;
+    EXPECT_EQ(engine.ValidateFile(file), expected(file.string()));
+    std::filesystem::remove(file);
 }
 
 } // namespace
