@@ -110,6 +110,10 @@ int RunGame(const Options& options) {
         so.renderSystem = &render;
         backend = MakeSdlBackend(so);
         if (!backend->Init(engine)) {
+            if (!options.screenshot.empty()) {
+                Log::Error("novaraider: no display to open the window on; the screenshot cannot be taken");
+                return 1;
+            }
             Log::Warning("novaraider: no display to open the window on; running headless");
             backend.reset();
         }
