@@ -70,6 +70,10 @@ struct LoadContext {
     std::vector<std::string> problems;
     std::vector<GameObject*> roots;
     bool template_ = false;
+    bool scanOnly = false;                  // built only to learn what it names: no references resolved
+    std::vector<std::string> templateRefs;  // templates named by the fields read
+    // Templates the fields must not name, with the cycle each would close.
+    std::vector<std::pair<std::string, std::string>> refusedTemplates;
     struct Fixup {
         std::string path;
         std::string where;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -44,10 +45,22 @@ void Holder::Reflect(TypeBuilder<Holder>& b) {
         .Field<&Holder::area>("area");
 }
 
+// Copies its template as soon as it wakes, as an enemy attaches its weapon.
+class Breeder : public Component {
+    NR_COMPONENT(Breeder, Component)
+public:
+    TemplateRef child;
+    void Awake() override {
+        if (const Template* t = child.Get()) Engine::Current().Instantiate(*t);
+    }
+};
+void Breeder::Reflect(TypeBuilder<Breeder>& b) { b.Field<&Breeder::child>("child"); }
+
 class SceneLoadingTest : public EngineTest {
 protected:
     SceneLoadingTest() {
         ComponentRegistry::Register<Holder>();
+        ComponentRegistry::Register<Breeder>();
         engine.SetAssetSource(files);
     }
     void Write(const std::string& rel, const std::string& text) { files->Add(rel, text); }
@@ -140,6 +153,48 @@ TEST_F(SceneLoadingTest, BackgroundLoadReportsProgressAndSwitchesWhenDone) {
     auto missing = engine.LoadSceneAsync("Nope");
     EXPECT_TRUE(missing->IsDone());
     EXPECT_TRUE(missing->Failed());
+}
+
+TEST_F(SceneLoadingTest, ATemplateThatCopiesItselfIsCutWhereTheLoopClosesAndValidationSaysSo) {
+    const auto breeder = [](const std::string& name, const std::string& child) {
+        return R"({"object": {"name": ")" + name + R"(", "components": [{"type": "Breeder", "fields": {"child": ")" +
+               child + R"("}}]}})";
+    };
+    const auto count = [&](const std::string& name) {
+        std::vector<Breeder*> all;
+        engine.FindObjectsOfType(all);
+        return std::count_if(all.begin(), all.end(), [&](Breeder* b) { return b->gameObject().name == name; });
+    };
+    Write("templates/Self.json", breeder("Self", "Self"));
+    Write("templates/Ship.json", breeder("Ship", "Gun"));
+    Write("templates/Gun.json", breeder("Gun", "Ship"));
+    LogCapture log;
+    const Template* self = engine.LoadTemplate("Self");
+    ASSERT_NE(self, nullptr);
+    engine.Instantiate(*self);
+    EXPECT_EQ(count("Self"), 1);
+    EXPECT_TRUE(log.Contains("Self: Breeder.child: template \"Self\" would copy itself (Self -> Self); refused"))
+        << log.Joined();
+
+    const Template* ship = engine.LoadTemplate("Ship");
+    ASSERT_NE(ship, nullptr);
+    engine.Instantiate(*ship);
+    EXPECT_EQ(count("Ship"), 1);
+    EXPECT_EQ(count("Gun"), 1) << "the ship still gets its gun; the gun's copy of the ship is refused";
+    EXPECT_TRUE(log.Contains("Gun: Breeder.child: template \"Ship\" would copy itself (Ship -> Gun -> Ship); refused"));
+
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "cycles";
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "Ship.json") << breeder("Ship", "Gun");
+    std::ofstream(dir / "templates" / "Gun.json") << breeder("Gun", "Ship");
+    std::ofstream(dir / "templates" / "Hull.json") << breeder("Hull", "Gun");
+    engine.SetAssetRoot(dir);
+    const std::string file = (dir / "templates" / "Ship.json").string();
+    EXPECT_EQ(engine.ValidateFile(dir / "templates" / "Ship.json"),
+              std::vector<std::string>{file + ": the template copies itself (Ship -> Gun -> Ship)"});
+    EXPECT_EQ(engine.ValidateFile(dir / "templates" / "Hull.json"), std::vector<std::string>{})
+        << "a cycle it reaches is the cycle's own templates' problem";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneLoadingTest, ANameLongerThanTheFileSystemAllowsIsNoTemplate) {
