@@ -44,8 +44,9 @@ int Validate(Engine& engine) {
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
         std::vector<fs::path> list;
-        for (const auto& e : fs::directory_iterator(dir, ec))
-            if (e.path().extension() == ".json") list.push_back(e.path());
+        // Stepped with an error code: the range form throws on a failing step.
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".json") list.push_back(it->path());
         std::sort(list.begin(), list.end());
         for (const auto& f : list) {
             ++files;
@@ -124,6 +125,10 @@ int RunGame(const Options& options) {
         so.renderSystem = &render;
         backend = MakeSdlBackend(so);
         if (!backend->Init(engine)) {
+            if (!options.screenshot.empty()) {
+                Log::Error("novaraider: no display to open the window on; the screenshot cannot be taken");
+                return 1;
+            }
             Log::Warning("novaraider: no display to open the window on; running headless");
             backend.reset();
         }

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
 
 #include "app/Version.h"
@@ -16,8 +17,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--assets", o.assetsDir, "Read the built assets from this folder");
     app.add_option("--log", o.logFile, "Also write the log to this file");
     app.add_flag("--verbose", o.verbose, "Also show informational log lines on the console");
-    uint64_t seed = 0;
-    auto* seedOpt = app.add_option("--seed", seed, "Seed the random generator, for a repeatable run");
+    // Read as text: a numeric read would wrap a negative seed and pin one beyond 64 bits to the maximum.
+    std::string seed;
+    auto* seedOpt = app.add_option("--seed", seed, "Seed the random generator, for a repeatable run (0 to 2^64-1)");
     app.add_option("--level", o.level, "Start the level scene at this wave (1-27)")->check(CLI::Range(1, 27));
     app.add_option("--screenshot", o.screenshot, "With --frames: write a PNG after the last frame and exit");
     app.add_option("--record", o.record, "Record the input to this file");
@@ -34,6 +36,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         std::cerr << "novaraider: " << e.what() << "\nRun with --help for the options.\n";
         return 2;
     }
-    if (*seedOpt) o.seed = seed;
+    if (*seedOpt) {
+        uint64_t value = 0;
+        const char* end = seed.data() + seed.size();
+        const auto [ptr, ec] = std::from_chars(seed.data(), end, value);
+        if (seed.empty() || ec != std::errc() || ptr != end) {
+            std::cerr << "novaraider: --seed: \"" << seed << "\" is not a whole number from 0 to 2^64-1\n";
+            return 2;
+        }
+        o.seed = value;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        std::cerr << "novaraider: --screenshot needs a window; it cannot be taken with --headless\n";
+        return 2;
+    }
     return std::nullopt;
 }

@@ -5,12 +5,12 @@ if(NR_WERROR)
   target_compile_options(nr_options INTERFACE -Werror)
 endif()
 if(NR_SANITIZE)
-  target_compile_options(nr_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(nr_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # gcc 12 reports maybe-uninitialized falsely inside the standard library once ASan instruments it.
     target_compile_options(nr_options INTERFACE -Wno-maybe-uninitialized)
   endif()
-  target_link_options(nr_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+  target_link_options(nr_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()
 
 # Every library sees the headers of what it links and nothing else. There is no include path to the project

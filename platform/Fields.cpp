@@ -70,6 +70,13 @@ bool FieldCodec<TemplateRef>::Load(TemplateRef& v, const Json& j, LoadContext& c
     }
     if (!j.is_string()) return false;
     std::string name = j.get<std::string>();
+    for (const auto& [refused, cycle] : ctx.refusedTemplates)
+        if (name == refused) {
+            ctx.Problem("", Str("template \"", name, "\" would copy itself (", cycle, "); refused"));
+            v = TemplateRef();
+            return true;
+        }
+    if (!name.empty()) ctx.templateRefs.push_back(name);
     v = TemplateRef(name);
     if (!name.empty() && Engine::HasCurrent() && !Engine::Current().TemplateExists(name))
         ctx.Problem("", Str("no template named \"", name, "\""));

@@ -4,6 +4,7 @@
 // component's Reflect(); field types: int, float, bool, string, Vec2, Vec3, Color, Rect, enums,
 // std::vector of any of these, records (a struct with static Reflect(RecordBuilder<T>&)),
 // ObjectRef, Ref<T> and TemplateRef.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MemberName.h"
+#include "platform/SaturatingInt.h"
 #include "platform/SceneData.h"
 #include "platform/TemplateRef.h"
 
@@ -40,7 +42,10 @@ template <> struct FieldCodec<int> {
     static const char* Name() { return "int"; }
     static bool Load(int& v, const Json& j, LoadContext&) {
         if (!j.is_number()) return false;
-        v = j.is_number_integer() ? j.get<int>() : static_cast<int>(j.get<double>());
+        // Saturates: a designer's 1e10 must not wrap round or be undefined.
+        if (j.is_number_unsigned()) v = SaturatingInt(static_cast<double>(j.get<std::uint64_t>()));
+        else if (j.is_number_integer()) v = SaturatingInt(static_cast<double>(j.get<std::int64_t>()));
+        else v = SaturatingInt(j.get<double>());
         return true;
     }
     static constexpr bool kRefs = false;

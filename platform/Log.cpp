@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -11,6 +12,7 @@ std::mutex gMutex;
 bool gStderr = true;
 LogLevel gConsoleLevel = LogLevel::Info;
 std::ofstream gFile;
+std::string gFilePath;
 LogCapture* gCapture = nullptr;
 
 const char* Prefix(LogLevel level) {
@@ -30,6 +32,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (gFile.is_open()) {
         gFile << Prefix(level) << text << '\n';
         gFile.flush();
+        if (!gFile) { // a full disk, a device that takes nothing: say so once and carry on without it
+            std::fprintf(stderr, "[error] cannot write the log file %s; the log goes on without it\n", gFilePath.c_str());
+            gFile.close();
+        }
     }
     for (LogCapture* c = gCapture; c; c = c->outer) c->lines.push_back({level, std::string(text)});
 }
@@ -38,7 +44,9 @@ bool Log::SetFile(const std::filesystem::path& path) {
     std::lock_guard lock(gMutex);
     if (gFile.is_open()) gFile.close();
     if (path.empty()) return true;
+    gFile.clear();
     gFile.open(path, std::ios::app);
+    gFilePath = path.string();
     return gFile.is_open();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/SceneData.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,20 @@ namespace platform {
 namespace {
 using nlohmann::json;
 
+// Deepest nesting of arrays and objects below `j`, walked with a stack of its own.
+size_t JsonDepth(const json& j) {
+    std::vector<std::pair<const json*, size_t>> open{{&j, 0}};
+    size_t deepest = 0;
+    while (!open.empty()) {
+        auto [v, depth] = open.back();
+        open.pop_back();
+        if (!v->is_structured()) continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const json& e : *v) open.emplace_back(&e, depth + 1);
+    }
+    return deepest;
+}
+
 bool ReadVec3(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
     for (const auto& v : j)
@@ -19,7 +34,7 @@ bool ReadVec3(const json& j, Vec3& out) {
     return true;
 }
 
-void ReadObject(const json& j, ObjectDef& def, const std::string& path, SceneData& data) {
+void ReadObject(const json& j, ObjectDef& def, const std::string& path, SceneData& data, size_t depth) {
     auto problem = [&](std::string_view what) { data.problems.push_back(Str(data.file, ": ", path, ": ", what)); };
     if (!j.is_object()) {
         problem("an object must be a JSON object");
@@ -53,16 +68,24 @@ void ReadObject(const json& j, ObjectDef& def, const std::string& path, SceneDat
             cs.type = c["type"].get<std::string>();
             if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) cs.enabled = e->get<bool>();
             if (auto f = c.find("fields"); f != c.end()) {
-                if (f->is_object()) cs.fields = *f;
+                if (f->is_object() && JsonDepth(*f) > kMaxFieldDepth)
+                    data.problems.push_back(Str(data.file, ": ", here, ": ", cs.type, ": \"fields\" nested deeper than ",
+                                                kMaxFieldDepth, " levels"));
+                else if (f->is_object()) cs.fields = *f;
                 else data.problems.push_back(Str(data.file, ": ", here, ": ", cs.type, ": \"fields\" must be an object"));
             }
             def.components.push_back(std::move(cs));
         }
     }
-    if (auto it = j.find("children"); it != j.end() && it->is_array()) {
+    if (auto it = j.find("children"); it != j.end() && it->is_array() && !it->empty()) {
+        if (depth >= kMaxObjectDepth) {
+            data.problems.push_back(Str(data.file, ": ", here, ": children nested deeper than ", kMaxObjectDepth,
+                                        " levels"));
+            return;
+        }
         for (const auto& c : *it) {
             ObjectDef child;
-            ReadObject(c, child, here, data);
+            ReadObject(c, child, here, data, depth + 1);
             def.children.push_back(std::move(child));
         }
     }
@@ -85,12 +108,12 @@ std::shared_ptr<SceneData> ParseSceneText(const std::string& text, std::string f
     if (auto it = root.find("objects"); it != root.end() && it->is_array()) {
         for (const auto& o : *it) {
             ObjectDef def;
-            ReadObject(o, def, "", *data);
+            ReadObject(o, def, "", *data, 1);
             data->objects.push_back(std::move(def));
         }
     } else if (auto obj = root.find("object"); obj != root.end()) {
         ObjectDef def;
-        ReadObject(*obj, def, "", *data);
+        ReadObject(*obj, def, "", *data, 1);
         data->objects.push_back(std::move(def));
     } else {
         data->problems.push_back(Str(data->file, ": needs \"objects\" (a scene) or \"object\" (a template)"));

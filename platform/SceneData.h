@@ -50,6 +50,11 @@ struct SceneData {
     std::vector<std::string> problems; // structural problems found while reading
 };
 
+// Deeper nesting than this is refused as a problem: it is never design, and would exhaust the stack
+// of whatever walks it next.
+inline constexpr size_t kMaxObjectDepth = 64; // objects within objects
+inline constexpr size_t kMaxFieldDepth = 32;  // arrays and records within one component's fields
+
 // Reads a scene ({"objects": [...]}) or template ({"object": {...}}) file. Never throws: problems
 // are collected with the file and the object's path, and what can be read is kept.
 std::shared_ptr<SceneData> ReadSceneFile(const std::filesystem::path& file, std::string name);
@@ -65,6 +70,10 @@ struct LoadContext {
     std::vector<std::string> problems;
     std::vector<GameObject*> roots;
     bool template_ = false;
+    bool scanOnly = false;                  // built only to learn what it names: no references resolved
+    std::vector<std::string> templateRefs;  // templates named by the fields read
+    // Templates the fields must not name, with the cycle each would close.
+    std::vector<std::pair<std::string, std::string>> refusedTemplates;
     struct Fixup {
         std::string path;
         std::string where;

@@ -1,5 +1,6 @@
 #include "platform/detail/SceneLoader.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/AssetSource.h"
@@ -40,7 +41,9 @@ SceneLoader::~SceneLoader() {
 }
 
 void SceneLoader::SetSource(std::shared_ptr<const AssetSource> s) {
-    if (s) source = std::move(s);
+    if (!s) return;
+    source = std::move(s);
+    refsOf.clear();
 }
 
 bool SceneLoader::SceneExists(std::string_view name) const { return ValidName(name) && source->Exists(ScenePath(name)); }
@@ -107,12 +110,17 @@ const Template* SceneLoader::LoadTemplate(std::string_view name) {
         Log::Error("LoadTemplate: no template named \"", name, "\"");
         return nullptr;
     }
+    // A template that leads back to itself would copy itself without end: the reference that closes
+    // the loop is refused where it is read, now for this template, or when the one holding it loads.
+    const std::string self(name);
+    for (Cycle& c : CyclesThrough(self, RefsOf(self), true)) refused[c.from].emplace_back(self, std::move(c.path));
     auto data = ReadData(*source, TemplatePath(name), std::string(name));
     for (const auto& p : data->problems) Log::Error(p);
     if (data->objects.empty()) return nullptr;
     LoadContext ctx;
     ctx.file = data->file;
     ctx.template_ = true;
+    if (auto it = refused.find(name); it != refused.end()) ctx.refusedTemplates = it->second;
     std::vector<GameObject*> built = engine.BuildObjects({data->objects.front()}, nullptr, ctx, true);
     for (const auto& p : ctx.problems) Log::Error(p);
     auto t = std::make_unique<Template>();
@@ -160,8 +168,71 @@ std::vector<GameObject*> SceneLoader::Build(const std::vector<ObjectDef>& defs, 
         }
     }
     ctx.objectPath = basePath;
-    if (!parent) ctx.ResolveFixups();
+    if (!parent) {
+        if (ctx.scanOnly) ctx.fixups.clear();
+        else ctx.ResolveFixups();
+    }
     return built;
+}
+
+const std::vector<std::string>& SceneLoader::RefsOf(const std::string& name) {
+    if (auto it = refsOf.find(name); it != refsOf.end()) return it->second;
+    std::vector<std::string> refs;
+    if (TemplateExists(name)) {
+        auto data = ReadData(*source, TemplatePath(name), name);
+        if (!data->objects.empty()) {
+            LoadContext ctx;
+            ctx.file = data->file;
+            ctx.template_ = true;
+            ctx.scanOnly = true;
+            // Built as prototypes: never woken, so freeing them calls nothing.
+            for (GameObject* o : engine.BuildObjects({data->objects.front()}, nullptr, ctx, true)) engine.FreeObject(*o);
+            refs = std::move(ctx.templateRefs);
+        }
+    }
+    return refsOf.emplace(name, std::move(refs)).first->second;
+}
+
+bool SceneLoader::Refused(const std::string& from, const std::string& to) const {
+    auto it = refused.find(from);
+    if (it == refused.end()) return false;
+    for (const auto& [name, cycle] : it->second)
+        if (name == to) return true;
+    return false;
+}
+
+std::vector<SceneLoader::Cycle> SceneLoader::CyclesThrough(const std::string& root,
+                                                           const std::vector<std::string>& rootRefs,
+                                                           bool skipRefused) {
+    std::vector<Cycle> found;
+    // Depth first with a stack of its own: a chain of templates can be as long as the data makes it.
+    struct Step {
+        std::string name;
+        std::vector<std::string> refs;
+        size_t next = 0;
+    };
+    std::vector<Step> path{{root, rootRefs, 0}};
+    std::vector<std::string> seen{root};
+    while (!path.empty()) {
+        Step& step = path.back();
+        if (step.next == step.refs.size()) {
+            path.pop_back();
+            continue;
+        }
+        const std::string to = step.refs[step.next++];
+        if (skipRefused && Refused(step.name, to)) continue;
+        if (to == root) {
+            std::string text;
+            for (const Step& s : path) text += s.name + " -> ";
+            found.push_back({step.name, text + root});
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), to) != seen.end()) continue;
+        seen.push_back(to);
+        std::vector<std::string> next = RefsOf(to); // a copy: `step` dies with the push below
+        path.push_back({to, std::move(next), 0});
+    }
+    return found;
 }
 
 std::vector<std::string> SceneLoader::Validate(const std::filesystem::path& file) {
@@ -172,6 +243,9 @@ std::vector<std::string> SceneLoader::Validate(const std::filesystem::path& file
     ctx.template_ = file.parent_path().filename() == "templates";
     std::vector<GameObject*> built = engine.BuildObjects(data->objects, nullptr, ctx, true);
     problems.insert(problems.end(), ctx.problems.begin(), ctx.problems.end());
+    if (ctx.template_)
+        for (const Cycle& c : CyclesThrough(data->name, ctx.templateRefs, false))
+            problems.push_back(Str(data->file, ": the template copies itself (", c.path, ")"));
     // Built as prototypes: never woken, so freeing them calls nothing.
     for (GameObject* o : built) engine.FreeObject(*o);
     return problems;

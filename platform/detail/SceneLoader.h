@@ -2,6 +2,7 @@
 // Scene and template files: read from the engine's asset source (in the background for LoadSceneAsync),
 // built into objects without lifecycle calls, validated aside. Templates are loaded once and kept.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,12 +49,25 @@ public:
 
 private:
     std::shared_ptr<SceneData> ReadScene(std::string_view name) const;
+    // The templates a template's fields name, read once.
+    const std::vector<std::string>& RefsOf(const std::string& name);
+    struct Cycle {
+        std::string from; // the template whose reference closes it
+        std::string path; // "A -> B -> A"
+    };
+    // Every way back to `root` through the references; with skipRefused, not through those already refused.
+    std::vector<Cycle> CyclesThrough(const std::string& root, const std::vector<std::string>& rootRefs,
+                                     bool skipRefused);
+    bool Refused(const std::string& from, const std::string& to) const;
 
     Engine& engine;
     std::shared_ptr<const AssetSource> source;
     std::shared_ptr<SceneData> pending;
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads;
     std::vector<std::unique_ptr<Template>> templates;
+    std::map<std::string, std::vector<std::string>, std::less<>> refsOf;
+    // By template: the templates it may not name, with the cycle each would close.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>> refused;
 };
 
 } // namespace platform::detail

@@ -1,5 +1,6 @@
 #include "platform/gui/GuiSkin.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -26,7 +27,8 @@ void ReadColor(const nlohmann::json& doc, const char* key, Color& out, const std
     float v[4] = {};
     for (size_t i = 0; ok && i < 4; ++i) {
         ok = (*it)[i].is_number() && std::isfinite((*it)[i].get<double>());
-        if (ok) v[i] = Clamp01((*it)[i].get<float>());
+        // Clamped as a double: a float cannot hold every finite double.
+        if (ok) v[i] = static_cast<float>(std::clamp((*it)[i].get<double>(), 0.0, 1.0));
     }
     if (!ok) {
         Log::Warning("GuiSkin: ", key, " in ", source, " must be [r, g, b, a]; keeping the default");

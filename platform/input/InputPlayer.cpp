@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -86,7 +87,9 @@ std::unique_ptr<InputPlayer> InputPlayer::FromText(std::string_view text, std::s
         }
         int64_t index = -1;
         auto r = std::from_chars(first.data(), first.data() + first.size(), index);
-        if (r.ec != std::errc() || r.ptr != first.data() + first.size() || index < 0) {
+        // The last int64 is no frame: the count of frames up to it would not fit.
+        if (r.ec != std::errc() || r.ptr != first.data() + first.size() || index < 0 ||
+            index == std::numeric_limits<int64_t>::max()) {
             fail(Str("'", first, "' is not a frame number"));
             break;
         }

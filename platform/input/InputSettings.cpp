@@ -270,7 +270,7 @@ InputSettings InputSettings::Parse(std::string_view text, std::string_view sourc
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // a syntax error, or a number no double holds
         Log::Error("Input settings: ", source, " is not JSON (", e.what(), "); using the built-in axes and buttons");
         return Defaults();
     }

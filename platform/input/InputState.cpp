@@ -1,6 +1,7 @@
 #include "platform/input/InputState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -23,6 +24,7 @@ void InputState::BeginFrame(std::vector<InputEvent>& events) {
     // Touches reported as ended last frame are gone; the rest hold still until an event moves them.
     for (size_t i = touches.size(); i-- > 0;) {
         if (touches[i].phase == TouchPhase::Ended || touches[i].phase == TouchPhase::Canceled) {
+            fingersInUse &= ~(1u << touches[i].fingerId);
             touches.erase(touches.begin() + static_cast<std::ptrdiff_t>(i));
             touchSources.erase(touchSources.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -111,8 +113,10 @@ void InputState::ApplyTouch(const InputEvent& e, Blocked& blocked, bool& applied
     if (it == touchSources.end()) {
         // Only a new finger starts a touch; moves and ends of fingers we never saw begin are dropped.
         if (e.phase != TouchPhase::Began) return;
+        if (touches.size() >= kMaxTouches) return; // as a device does: the extra finger is not seen
         Touch t;
         t.fingerId = FreeFingerId();
+        fingersInUse |= 1u << t.fingerId;
         t.position = p;
         t.phase = TouchPhase::Began;
         touches.push_back(t);
@@ -145,13 +149,7 @@ void InputState::ApplyTouch(const InputEvent& e, Blocked& blocked, bool& applied
     }
 }
 
-int InputState::FreeFingerId() const {
-    for (int id = 0;; ++id) {
-        bool used = false;
-        for (const auto& t : touches) used = used || t.fingerId == id;
-        if (!used) return id;
-    }
-}
+int InputState::FreeFingerId() const { return std::countr_one(fingersInUse); }
 
 void InputState::DisconnectPad(int pad) { pads[pad] = JoystickState{}; }
 

@@ -53,6 +53,8 @@ public:
     bool TouchSupported() const { return touchSupported; }
     bool MousePresent() const { return mousePresent; }
 
+    // Fingers down at once, as touch screens allow; a further finger is ignored until one lifts.
+    static constexpr size_t kMaxTouches = 10;
     // More carried-over events than this and they all apply at once (a backend flooding us).
     static constexpr size_t kMaxCarried = 1024;
 
@@ -73,6 +75,7 @@ private:
     bool mouseKnown = false;
     std::vector<Touch> touches;
     std::vector<int64_t> touchSources; // the backend's id of each touch, parallel to touches
+    uint32_t fingersInUse = 0;          // bit i: fingerId i is live
     Vec3 acceleration;
     bool touchSupported = false, mousePresent = false;
 };

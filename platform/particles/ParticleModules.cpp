@@ -9,8 +9,8 @@ namespace {
 template <class E, size_t N>
 bool LoadEnum(E& v, const Json& j, const std::string_view (&names)[N]) {
     if (j.is_number_integer()) {
-        int i = j.get<int>();
-        if (i < 0 || i >= static_cast<int>(N)) return false;
+        const int64_t i = j.get<int64_t>(); // wide enough that 2^32 + 1 is not 1
+        if (i < 0 || i >= static_cast<int64_t>(N)) return false;
         v = static_cast<E>(i);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SaturatingInt.h"
 #include "platform/Time.h"
 #include "platform/particles/ParticleFields.h"
 
@@ -234,7 +235,7 @@ void ParticleSystem::Simulate(float dt) {
             const float end = cycleTime + step;
             if (emission.enabled && emission.rateOverTime > 0) { // also refuses NaN
                 emitCarry += static_cast<double>(emission.rateOverTime) * step;
-                const int n = static_cast<int>(std::floor(emitCarry + 1e-4));
+                const int n = SaturatingInt(std::floor(emitCarry + 1e-4));
                 if (n > 0) {
                     emitCarry -= n;
                     Emit(n);

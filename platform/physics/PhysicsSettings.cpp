@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
@@ -50,7 +52,10 @@ void PhysicsSettings::Apply(const nlohmann::json& j, std::string_view source) {
         return;
     }
     if (auto it = j.find("gravity"); it != j.end()) {
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+        const auto fits = [](const nlohmann::json& v) {
+            return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+        };
+        if (it->is_array() && it->size() == 2 && fits((*it)[0]) && fits((*it)[1]))
             gravity = {(*it)[0].get<float>(), (*it)[1].get<float>()};
         else
             Log::Error(source, ": \"gravity\" must be [x, y]; kept ", gravity);

@@ -27,8 +27,8 @@ void TriggerGrid::Build(const std::vector<Item>& in) {
     if (cells > maxCells) cell *= static_cast<float>(std::sqrt(cells / maxCells)) * 1.01f;
     inv = 1.0f / cell;
     origin = all.lowerBound;
-    nx = std::max(1, static_cast<int>(std::floor(span.x * inv)) + 1);
-    ny = std::max(1, static_cast<int>(std::floor(span.y * inv)) + 1);
+    nx = std::max(1, SaturatingInt(std::floor(span.x * inv)) + 1);
+    ny = std::max(1, SaturatingInt(std::floor(span.y * inv)) + 1);
     top = origin + b2Vec2(float(nx) * cell, float(ny) * cell);
     top = b2Max(top, all.upperBound);
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/SaturatingInt.h"
+
 namespace platform {
 
 class TriggerGrid {
@@ -45,8 +47,8 @@ public:
     }
 
 private:
-    int CellX(float v) const { return std::clamp(static_cast<int>(std::floor((v - origin.x) * inv)), 0, nx - 1); }
-    int CellY(float v) const { return std::clamp(static_cast<int>(std::floor((v - origin.y) * inv)), 0, ny - 1); }
+    int CellX(float v) const { return std::clamp(SaturatingInt(std::floor((v - origin.x) * inv)), 0, nx - 1); }
+    int CellY(float v) const { return std::clamp(SaturatingInt(std::floor((v - origin.y) * inv)), 0, ny - 1); }
 
     float inv = 1;
     b2Vec2 origin{0, 0}, top{0, 0};

@@ -32,7 +32,10 @@ void SplitRepeatingQuad(const Quad& q, std::vector<Quad>& out, int maxPieces) {
     bool uAlongT = std::fabs(ds.x) < kEps && std::fabs(dt.y) < kEps;
     Vec2 far = uv0 + ds + dt;
     bool affine = std::fabs(far.x - q.uv[2].x) < kEps && std::fabs(far.y - q.uv[2].y) < kEps;
-    if (q.texture.empty() || inside || !affine || !(uAlongS || uAlongT)) {
+    // Cell numbers past this are no tiling anyone sees, and would not fit an int.
+    constexpr float kMaxCell = 1e9f;
+    const bool countable = umin > -kMaxCell && umax < kMaxCell && vmin > -kMaxCell && vmax < kMaxCell;
+    if (q.texture.empty() || inside || !affine || !(uAlongS || uAlongT) || !countable) {
         out.push_back(q);
         return;
     }

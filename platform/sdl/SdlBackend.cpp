@@ -106,7 +106,7 @@ bool SdlBackend::Init(Engine& e) {
     fonts = std::make_unique<SdlFonts>(renderer, engine.AssetRoot() / "fonts");
     if (ttfStarted && fonts->Ready()) FontMetrics::Install(std::make_unique<SdlFontMetrics>(*fonts));
     else Log::Warning("SDL: the font ", (engine.AssetRoot() / "fonts").string(), "/", SdlFonts::kDefaultFont,
-                      ".ttf did not open; texts will not show");
+                      ".ttf did not open; texts will not show and the GUI uses its built-in font");
     drawer = std::make_unique<SdlDrawer>(renderer, *fonts);
     overlays = std::make_unique<SdlOverlays>();
 
@@ -128,7 +128,11 @@ bool SdlBackend::Init(Engine& e) {
     QueueEvents();
 
     gui = std::make_unique<SdlGui>();
-    gui->Init(window, renderer, engine.AssetRoot() / "fonts" / "DejaVuSans.ttf");
+    // A font the text renderer refused (logged above) is damaged: the GUI gets its built-in one instead.
+    const bool fontOpened = ttfStarted && fonts->Ready();
+    gui->Init(window, renderer,
+              fontOpened ? engine.AssetRoot() / "fonts" / (std::string(SdlFonts::kDefaultFont) + ".ttf")
+                         : std::filesystem::path{});
 
     pacer = std::make_unique<FramePacer>();
     if (fullscreen) CoverDisplayIfBare(); // after the renderer, which may have made the window again

@@ -5,6 +5,9 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <fstream>
+#include <string_view>
+
 #include "platform/Log.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/gui/ImGuiGui.h"
@@ -14,6 +17,16 @@ namespace platform {
 namespace {
 
 constexpr float kFontPixels = 18;
+
+// A single TrueType or OpenType font by its first four bytes: the forms ImGui's rasteriser opens.
+bool LooksLikeAFont(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char tag[4] = {};
+    if (!in.read(tag, 4)) return false;
+    const std::string_view t(tag, 4);
+    return t == std::string_view("\0\1\0\0", 4) || t == "true" || t == "OTTO" || t == "typ1" ||
+           t == std::string_view("1\0\0\0", 4);
+}
 
 void MakeCurrent(const ImGuiGui& g) { ImGui::SetCurrentContext(static_cast<ImGuiContext*>(g.Context())); }
 
@@ -34,10 +47,12 @@ bool SdlGui::Init(SDL_Window* window, SDL_Renderer* renderer, const std::filesys
     gui = std::make_unique<ImGuiGui>(std::move(hooks));
     MakeCurrent(*gui);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(fontFile, ec)) {
+    if (!fontFile.empty() && std::filesystem::is_regular_file(fontFile, ec)) {
         ImFontConfig config;
         config.OversampleH = 2;
-        if (!ImGui::GetIO().Fonts->AddFontFromFileTTF(fontFile.string().c_str(), kFontPixels, &config))
+        // ImGui asserts at its first frame on a file that is no font, so the file's tag is checked first.
+        if (!LooksLikeAFont(fontFile) ||
+            !ImGui::GetIO().Fonts->AddFontFromFileTTF(fontFile.string().c_str(), kFontPixels, &config))
             Log::Warning("SDL GUI: cannot read the font ", fontFile.string(), "; using ImGui's own");
     }
     platformReady = ImGui_ImplSDL2_InitForSDLRenderer(window);

@@ -7,15 +7,36 @@
 namespace platform {
 namespace {
 
-void AppendInnerText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        const pugi::xml_node_type type = child.type();
-        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-            out += child.value();
-        } else if (type == pugi::node_element) {
-            AppendInnerText(child, out);
-        }
+// The next node after `node` in document order inside `root`'s subtree, or null; `depth` follows
+// it. Walking by links keeps the stack flat however deep the document is.
+pugi::xml_node NextInside(const pugi::xml_node& root, pugi::xml_node node, std::size_t& depth) {
+    if (node.first_child()) {
+        ++depth;
+        return node.first_child();
     }
+    while (node != root) {
+        if (node.next_sibling()) return node.next_sibling();
+        node = node.parent();
+        --depth;
+    }
+    return {};
+}
+
+void AppendInnerText(const pugi::xml_node& root, std::string& out) {
+    std::size_t depth = 0;
+    for (pugi::xml_node n = NextInside(root, root, depth); n; n = NextInside(root, n, depth)) {
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) out += n.value();
+    }
+}
+
+std::size_t DepthOf(const pugi::xml_node& root) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    for (pugi::xml_node n = NextInside(root, root, depth); n; n = NextInside(root, n, depth)) {
+        if (n.type() == pugi::node_element && depth > deepest) deepest = depth;
+    }
+    return deepest;
 }
 
 } // namespace
@@ -39,6 +60,8 @@ XmlDocument XmlDocument::Parse(std::string_view text, std::size_t maxBytes) {
         result.error = Str("malformed XML: ", parsed.description(), " at offset ", static_cast<long long>(parsed.offset));
     } else if (result.doc->find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_doctype; })) {
         result.error = "XML document with a DOCTYPE refused";
+    } else if (DepthOf(*result.doc) > kMaxDepth) {
+        result.error = Str("XML document nested deeper than ", kMaxDepth, " levels");
     }
     if (!result.error.empty()) result.doc->reset();
     return result;

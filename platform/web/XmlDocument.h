@@ -1,7 +1,7 @@
 #pragma once
 // A parsed XML document (a web reply, a small data file) that answers "the inner text of the first
 // element named X". Parse() never throws: a document that is too big, malformed or carries a
-// DOCTYPE is a failed document whose lookups all fail with its Error(). No entity is expanded
+// DOCTYPE or is nested deeper than kMaxDepth is a failed document whose lookups all fail with its Error(). No entity is expanded
 // beyond the five predefined ones and character references.
 #include <cstddef>
 #include <memory>
@@ -18,6 +18,8 @@ namespace platform {
 class XmlDocument {
 public:
     static constexpr std::size_t kDefaultMaxBytes = std::size_t{1} << 20;
+    // Replies are a few levels deep; anything near this is hostile, not data.
+    static constexpr std::size_t kMaxDepth = 256;
 
     // The outcome of one lookup: the text, or why there is none.
     struct Lookup {

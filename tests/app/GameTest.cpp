@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,12 @@ TEST_F(GameTest, OptionsStopOrRunAsTheyShould) {
         {{"--frames", "-3"}, 2},
         {{"--level", "28"}, 2},
         {{"--headless", "--frames", "10", "--seed", "4", "--scene", "X"}, std::nullopt},
+        {{"--seed", "18446744073709551615"}, std::nullopt},
+        {{"--seed", "18446744073709551616"}, 2},
+        {{"--seed", "99999999999999999999999"}, 2},
+        {{"--seed", "-1"}, 2},
+        {{"--seed", "4x"}, 2},
+        {{"--headless", "--frames", "3", "--screenshot", "shot.png"}, 2},
     };
     for (const auto& c : cases) {
         Options o;
@@ -54,13 +61,40 @@ TEST_F(GameTest, OptionsStopOrRunAsTheyShould) {
         auto r = Parse(c.args, o);
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(r, c.exit) << c.args.front();
+        EXPECT_EQ(r, c.exit) << c.args.front() << " " << c.args.back();
     }
     Options o;
     Parse({"--headless", "--frames", "10", "--seed", "4"}, o);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 10);
     EXPECT_EQ(o.seed, 4u);
+}
+
+TEST_F(GameTest, AScreenshotWithNoDisplaySaysSoAndFails) {
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    Options o;
+    o.scene = "CoreDemoScene";
+    o.frames = 3;
+    o.screenshot = (dir / "shot.png").string();
+    o.assetsDir = NR_BUILT_ASSETS;
+    o.dataDir = (dir / "data").string();
+    LogCapture log;
+    const int code = RunGame(o);
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(log.Contains("the screenshot cannot be taken")) << log.Joined();
+    EXPECT_FALSE(fs::exists(o.screenshot));
+}
+
+TEST_F(GameTest, ALogFileThatTakesNoWritesIsReportedOnce) {
+    ASSERT_TRUE(Log::SetFile("/dev/full")) << "opens like any file";
+    testing::internal::CaptureStderr();
+    Log::Info("first");
+    Log::Info("second");
+    const std::string err = testing::internal::GetCapturedStderr();
+    Log::SetFile({});
+    EXPECT_NE(err.find("cannot write the log file /dev/full"), std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot write", err.find("cannot write") + 1), std::string::npos) << "once";
 }
 
 TEST_F(GameTest, DemoRunsHeadlessAndKeepsItsBestScore) {

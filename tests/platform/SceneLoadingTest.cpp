@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -41,10 +45,22 @@ void Holder::Reflect(TypeBuilder<Holder>& b) {
         .Field<&Holder::area>();
 }
 
+// Copies its template as soon as it wakes, as an enemy attaches its weapon.
+class Breeder : public Component {
+    NR_COMPONENT(Breeder, Component)
+public:
+    TemplateRef child;
+    void Awake() override {
+        if (const Template* t = child.Get()) Engine::Current().Instantiate(*t);
+    }
+};
+void Breeder::Reflect(TypeBuilder<Breeder>& b) { b.Field<&Breeder::child>("child"); }
+
 class SceneLoadingTest : public EngineTest {
 protected:
     SceneLoadingTest() {
         ComponentRegistry::Register<Holder>();
+        ComponentRegistry::Register<Breeder>();
         engine.SetAssetSource(files);
     }
     void Write(const std::string& rel, const std::string& text) { files->Add(rel, text); }
@@ -137,6 +153,106 @@ TEST_F(SceneLoadingTest, BackgroundLoadReportsProgressAndSwitchesWhenDone) {
     auto missing = engine.LoadSceneAsync("Nope");
     EXPECT_TRUE(missing->IsDone());
     EXPECT_TRUE(missing->Failed());
+}
+
+TEST_F(SceneLoadingTest, ATemplateThatCopiesItselfIsCutWhereTheLoopClosesAndValidationSaysSo) {
+    const auto breeder = [](const std::string& name, const std::string& child) {
+        return R"({"object": {"name": ")" + name + R"(", "components": [{"type": "Breeder", "fields": {"child": ")" +
+               child + R"("}}]}})";
+    };
+    const auto count = [&](const std::string& name) {
+        std::vector<Breeder*> all;
+        engine.FindObjectsOfType(all);
+        return std::count_if(all.begin(), all.end(), [&](Breeder* b) { return b->gameObject().name == name; });
+    };
+    Write("templates/Self.json", breeder("Self", "Self"));
+    Write("templates/Ship.json", breeder("Ship", "Gun"));
+    Write("templates/Gun.json", breeder("Gun", "Ship"));
+    LogCapture log;
+    const Template* self = engine.LoadTemplate("Self");
+    ASSERT_NE(self, nullptr);
+    engine.Instantiate(*self);
+    EXPECT_EQ(count("Self"), 1);
+    EXPECT_TRUE(log.Contains("Self: Breeder.child: template \"Self\" would copy itself (Self -> Self); refused"))
+        << log.Joined();
+
+    const Template* ship = engine.LoadTemplate("Ship");
+    ASSERT_NE(ship, nullptr);
+    engine.Instantiate(*ship);
+    EXPECT_EQ(count("Ship"), 1);
+    EXPECT_EQ(count("Gun"), 1) << "the ship still gets its gun; the gun's copy of the ship is refused";
+    EXPECT_TRUE(log.Contains("Gun: Breeder.child: template \"Ship\" would copy itself (Ship -> Gun -> Ship); refused"));
+
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "cycles";
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "Ship.json") << breeder("Ship", "Gun");
+    std::ofstream(dir / "templates" / "Gun.json") << breeder("Gun", "Ship");
+    std::ofstream(dir / "templates" / "Hull.json") << breeder("Hull", "Gun");
+    engine.SetAssetRoot(dir);
+    const std::string file = (dir / "templates" / "Ship.json").string();
+    EXPECT_EQ(engine.ValidateFile(dir / "templates" / "Ship.json"),
+              std::vector<std::string>{file + ": the template copies itself (Ship -> Gun -> Ship)"});
+    EXPECT_EQ(engine.ValidateFile(dir / "templates" / "Hull.json"), std::vector<std::string>{})
+        << "a cycle it reaches is the cycle's own templates' problem";
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneLoadingTest, ANameLongerThanTheFileSystemAllowsIsNoTemplate) {
+    engine.SetAssetRoot(::testing::TempDir());
+    const std::string name(5000, 'x');
+    LogCapture log;
+    EXPECT_FALSE(engine.TemplateExists(name));
+    EXPECT_FALSE(engine.SceneExists(name));
+    EXPECT_EQ(engine.LoadTemplate(name), nullptr);
+    EXPECT_TRUE(log.Contains("no template named"));
+}
+
+TEST_F(SceneLoadingTest, AnIntFieldSaturatesAtTheIntLimits) {
+    const std::vector<std::pair<std::string, int>> cases{{"1e10", INT_MAX},
+                                                         {"-1e10", INT_MIN},
+                                                         {"3000000000", INT_MAX},
+                                                         {"-3000000000", INT_MIN},
+                                                         {"18446744073709551615", INT_MAX},
+                                                         {"-7.9", -7}};
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        Write("scenes/Count.json", R"({"objects": [{"name": "C", "components": [{"type": "Holder", "fields": {"count": )" +
+                                       text + "}}]}]}");
+        engine.LoadScene("Count");
+        Frames(1);
+        ASSERT_NE(engine.Find("C"), nullptr);
+        EXPECT_EQ(engine.Find("C")->GetComponent<Holder>()->count, expected);
+    }
+}
+
+TEST_F(SceneLoadingTest, DeepNestingIsAProblemWithFileAndPathInTheLoaderAndTheValidator) {
+    // Far past any stack: children 100,000 deep, and a field value as deep inside a shallow object.
+    const int depth = 100000;
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += R"(, {"name": "Holds", "components": [{"type": "Holder", "fields": {"count": 1, "path": )";
+    text += std::string(depth, '[') + std::string(depth, ']') + "}}]}]}";
+    Write("scenes/Deep.json", text);
+
+    std::string deepest = "n";
+    for (size_t i = 1; i < kMaxObjectDepth; ++i) deepest += "/n";
+    const auto expected = [&](const std::string& file) {
+        return std::vector<std::string>{
+            file + ": " + deepest + ": children nested deeper than 64 levels",
+            file + ": Holds: Holder: \"fields\" nested deeper than 32 levels"};
+    };
+
+    LogCapture log;
+    engine.LoadScene("Deep");
+    Frames(1);
+    for (const std::string& p : expected(files->Describe("scenes/Deep.json"))) EXPECT_TRUE(log.Contains(p)) << p;
+    EXPECT_NE(engine.Find("Holds"), nullptr) << "the rest of the file loads";
+
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "Deep.json";
+    std::ofstream(file, std::ios::binary) << text;
+    EXPECT_EQ(engine.ValidateFile(file), expected(file.string()));
+    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -186,6 +186,7 @@ TEST(InputReplayTest, FormatErrorsNameFileAndLineAndTheReplayStopsBeforeThem) {
         {"0 key Escape sideways\n", 2, "'sideways' is neither down nor up", 0},
         {"0 frame 0.02\n1 frame 0.02\n0 key A down\n", 4, "frame 0 comes after frame 1", 2},
         {"0 frame 0.02\nx key A down\n", 3, "'x' is not a frame number", 1},
+        {"0 frame 0.02\n9223372036854775807 key A down\n", 3, "'9223372036854775807' is not a frame number", 1},
         {"0 padaxis 0 9 0.5\n", 2, "axis '9' is not a whole number from 0 to 7", 0},
         {"0 mouse 1 nan\n", 2, "'nan' is not a finite number", 0},
         {"0 touch 1 5 5 Tapped\n", 2, "unknown touch phase 'Tapped'", 0},

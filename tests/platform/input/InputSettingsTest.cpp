@@ -40,6 +40,7 @@ TEST(InputSettingsTest, AFileThatIsNotSettingsFallsBackToTheDefaults) {
         {"another version", "{\"version\": 2, \"axes\": []}"},
         {"axes not a list", "{\"version\": 1, \"axes\": {}}"},
         {"buttons not a list", "{\"version\": 1, \"axes\": [], \"buttons\": 3}"},
+        {"a number beyond double range", "{\"version\": 1, \"axes\": [{\"name\": \"X\", \"gravity\": 1e999}]}"},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -152,6 +152,25 @@ TEST_F(TouchTest, ATapWithinOneFrameIsSeenBeganThenEnded) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(TouchTest, LiveTouchesAreCappedAndFreedFingerIdsComeBack) {
+    using P = TouchPhase;
+    // Fingers that never lift, fifty new ones a frame: the live set stays at the cap, and cheap.
+    int64_t next = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int i = 0; i < 50; ++i) input.QueueTouch(next++, 1, 1, P::Began);
+        Frame();
+    }
+    ASSERT_EQ(Input::touchCount(), static_cast<int>(InputState::kMaxTouches));
+    for (int i = 0; i < Input::touchCount(); ++i) EXPECT_EQ(Input::GetTouch(i).fingerId, i);
+    input.QueueTouch(3, 1, 1, P::Ended); // the fourth finger down lifts
+    Frame();
+    Frame();
+    input.QueueTouch(next++, 2, 2, P::Began);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), static_cast<int>(InputState::kMaxTouches));
+    EXPECT_EQ(Input::GetTouch(Input::touchCount() - 1).fingerId, 3) << "the lowest free id";
+}
+
 TEST_F(TouchTest, DevicesAndAccelerometerHoldTheirLastValue) {
     EXPECT_FALSE(Input::touchSupported());
     input.SetDevices(true, false);

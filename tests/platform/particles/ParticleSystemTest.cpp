@@ -120,6 +120,16 @@ TEST_F(ParticleTest, EmitAndTheRateStopAtMaxParticles) {
     EXPECT_EQ(ps->particleCount(), 20);
 }
 
+TEST_F(ParticleTest, ARateBeyondAnyCountStillFillsToMaxParticles) {
+    ParticleSystem* ps = Make([](ParticleSystem& p) {
+        p.maxParticles = 20;
+        p.emission.rateOverTime = 3e38f; // a frame's worth is far past int
+    });
+    ps->Play();
+    Frames(2);
+    EXPECT_EQ(ps->particleCount(), 20);
+}
+
 TEST_F(ParticleTest, EmissionOffStopsRateAndBurstsButNotEmit) {
     ParticleSystem* ps = Make([](ParticleSystem& p) {
         p.emission.rateOverTime = 10;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "PhysicsFixture.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 
 using namespace platform;
 using namespace physics_test;
@@ -185,6 +188,17 @@ TEST(PhysicsSettingsTest, AFreshEngineStartsFromTheDefaults) {
     second.Add<PhysicsSystem>();
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 9));
     EXPECT_TRUE(Physics2D::gravity() == Vec2(0, 0));
+}
+
+TEST(PhysicsSettingsTest, AGravityNoFloatHoldsIsRefusedWithOneLine) {
+    Engine engine;
+    engine.Add<PhysicsSystem>();
+    Physics2D::SetGravity({0, -10});
+    LogCapture log;
+    Physics2D::ApplySettings(nlohmann::json::parse(R"({"gravity": [0, -1e39]})"), "physics.json");
+    EXPECT_TRUE(Physics2D::gravity() == Vec2(0, -10));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("physics.json: \"gravity\" must be [x, y]")) << log.Joined();
 }
 
 TEST_F(TriggerTest, DestroyedShotHitsOnlyOnceEvenInsideTwoEnemies) {

@@ -137,6 +137,10 @@ TEST(RepeatQuads, TooManyPiecesOrSkewedUvStayWhole) {
     out.clear();
     SplitRepeatingQuad(skew, out);
     EXPECT_EQ(out.size(), 1u);
+    out.clear();
+    SplitRepeatingQuad(Tiled(2, 1, 3e9f, -3e38f), out); // scrolled past any cell an int can number
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].uv[3].x, 3e9f);
 }
 
 } // namespace

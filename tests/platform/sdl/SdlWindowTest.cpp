@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -298,6 +299,19 @@ TEST_F(SdlWindowTest, GuiWindowsAreDrawnWithImGuiOverTheGame) {
     EXPECT_GT(outside.b, 200) << "the camera's blue beside the window";
     EXPECT_FALSE(inside.r == outside.r && inside.g == outside.g && inside.b == outside.b) << "the window covers the blue";
     SDL_FreeSurface(shot);
+}
+
+TEST_F(SdlWindowTest, ADamagedFontFallsBackToTheBuiltInOneAndThePlayGoesOn) {
+    std::ofstream(root / "fonts" / "DejaVuSans.ttf", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    BuildScene();
+    LogCapture log;
+    Open({});
+    PanelClient panel;
+    GuiSystem::Current()->Register(panel);
+    EXPECT_EQ(Run(5), 5);
+    EXPECT_GT(panel.passes, 0) << "the GUI draws with its own font";
+    GuiSystem::Current()->Unregister(panel);
+    EXPECT_TRUE(log.Contains("the GUI uses its built-in font")) << log.Joined();
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsThePump) {

@@ -72,4 +72,22 @@ TEST(XmlDocumentTest, SizeCapIsInclusive) {
     EXPECT_FALSE(tooBig.FirstText("b"));
 }
 
+TEST(XmlDocumentTest, DepthIsCappedAndTheWalkKeepsTheStackFlat) {
+    const auto nested = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += "<a>";
+        text += "x";
+        for (std::size_t i = 0; i < depth; ++i) text += "</a>";
+        return text;
+    };
+    const auto atCap = XmlDocument::Parse(nested(XmlDocument::kMaxDepth));
+    ASSERT_TRUE(atCap.Ok()) << atCap.Error();
+    EXPECT_EQ(atCap.FirstText("a").text, "x");
+
+    const auto deep = XmlDocument::Parse(nested(50000)); // 350 KB, under the size cap
+    EXPECT_FALSE(deep.Ok());
+    EXPECT_EQ(deep.Error(), "XML document nested deeper than 256 levels");
+    EXPECT_FALSE(deep.FirstText("a"));
+}
+
 } // namespace
