@@ -394,6 +394,9 @@ TEST_F(PreferencesTest, SetDirectoryFlushesTheOldPlaceAndReadsTheNew) {
 class NoFreeDescriptors {
 public:
     NoFreeDescriptors() {
+        // The sanitizer checks a type the first time it meets it with a descriptor of its own: let it
+        // meet the log's before they run out.
+        platform::Log::Info("running out of file descriptors");
         getrlimit(RLIMIT_NOFILE, &saved);
         int lowestFree = ::dup(0);
         ::close(lowestFree);
