@@ -9,7 +9,12 @@ namespace platform {
 class ViewFit : public Component {
     NR_COMPONENT(ViewFit, Component)
 public:
-    float minWidth = 0;
+    float minWidth = 0;  // read when the component wakes or is enabled; from code use SetMinWidth
+
+    void SetMinWidth(float width) {
+        minWidth = width;
+        if (enabled()) Apply(width);
+    }
 
     void Awake() override { Apply(minWidth); }
     void OnEnable() override { Apply(minWidth); }
