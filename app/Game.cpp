@@ -110,7 +110,8 @@ int RunGame(const Options& options) {
         so.renderSystem = &render;
         // The window's first size, for checks of other shapes ("720x1280"); the window stays resizable.
         if (const char* size = std::getenv("NR_WINDOW_SIZE"))
-            if (std::sscanf(size, "%dx%d", &so.width, &so.height) != 2) Log::Warning("novaraider: NR_WINDOW_SIZE \"", size, "\" is not WIDTHxHEIGHT");
+            if (std::sscanf(size, "%dx%d", &so.width, &so.height) != 2)
+                Log::Warning("novaraider: NR_WINDOW_SIZE \"", size, "\" is not WIDTHxHEIGHT");
         backend = MakeSdlBackend(so);
         if (!backend->Init(engine)) {
             Log::Warning("novaraider: no display to open the window on; running headless");

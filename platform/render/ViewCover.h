@@ -1,7 +1,8 @@
 #pragma once
 // Scales its object so that the renderer on it covers the main camera's whole view, never below the scale
 // it was designed at: both flags set scale evenly (the picture keeps its proportions), one alone stretches
-// only that axis. For backgrounds and bands that must reach the window's edges whatever its shape. Follows the view every frame.
+// only that axis. For backgrounds and bands that must reach the window's edges whatever its shape.
+// Follows the view every frame.
 #include "platform/Component.h"
 #include "platform/Math.h"
 

@@ -71,7 +71,8 @@ TEST_F(CameraTest, AMinimumViewWidthGrowsTheHeightOnNarrowScreensOnly) {
         int w, h;
         float halfHeight;
     };
-    for (const Case c : {Case{1280, 720, 5}, Case{1000, 1000, 6}, Case{720, 1280, 6 * 1280.0f / 720}, Case{2560, 720, 5}}) {
+    for (const Case c :
+         {Case{1280, 720, 5}, Case{1000, 1000, 6}, Case{720, 1280, 6 * 1280.0f / 720}, Case{2560, 720, 5}}) {
         Screen::SetSize(c.w, c.h);  // no frame between: the view follows at once
         SCOPED_TRACE(Str(c.w, "x", c.h));
         EXPECT_NEAR(cam->viewHalfHeight(), c.halfHeight, 1e-4f);
