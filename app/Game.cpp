@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -123,6 +124,10 @@ int RunGame(const Options& options) {
         so.screenshotPath = options.screenshot;
         so.screenshotFrames = options.frames > 0 ? options.frames : 1;
         so.renderSystem = &render;
+        // The window's first size, for checks of other shapes ("720x1280"); the window stays resizable.
+        if (const char* size = std::getenv("NR_WINDOW_SIZE"))
+            if (std::sscanf(size, "%dx%d", &so.width, &so.height) != 2)
+                Log::Warning("novaraider: NR_WINDOW_SIZE \"", size, "\" is not WIDTHxHEIGHT");
         backend = MakeSdlBackend(so);
         if (!backend->Init(engine)) {
             if (!options.screenshot.empty()) {

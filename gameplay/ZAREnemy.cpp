@@ -107,10 +107,26 @@ void ZAREnemy::Reflect(TypeBuilder<ZAREnemy>& b) {
         .Message<&ZAREnemy::WaitASec>("WaitASec");
 }
 
+namespace {
+bool IsBelow(const Transform& t, const Transform& root) {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+} // namespace
+
 void ZAREnemy::Start() {
     Engine& engine = Engine::Current();
     const Vec3 pos = transform().position();
     const Quat rot = transform().rotation();
+    if (GameObject* bar = healthBar.Get(); bar && IsBelow(bar->transform(), transform())) {
+        healthBarOffset = rot.Inverse() * (bar->transform().position() - pos);
+        healthBarLevel = true;
+    }
+    if (GameObject* bar = shieldBar.Get(); bar && IsBelow(bar->transform(), transform())) {
+        shieldBarOffset = rot.Inverse() * (bar->transform().position() - pos);
+        shieldBarLevel = true;
+    }
 
     Transform* base = gameObject().name == "Base" ? &transform() : transform().Find("Base");
     if (base) baseRenderer = base->gameObject().GetComponentInChildren<Renderer>();
@@ -341,6 +357,18 @@ void ZAREnemy::DropItems(int itemCount) {
         e.z = Random::Range(0.0f, 360.0f);
         it.SetEulerAngles(e);
         it.SetPosition(it.position() + it.right() * dropSpread);
+    }
+}
+
+void ZAREnemy::LateUpdate() {
+    const Vec3 pos = transform().position();
+    if (GameObject* bar = healthBar.Get(); bar && healthBarLevel) {
+        bar->transform().SetPosition(pos + healthBarOffset);
+        bar->transform().SetRotation({});
+    }
+    if (GameObject* bar = shieldBar.Get(); bar && shieldBarLevel) {
+        bar->transform().SetPosition(pos + shieldBarOffset);
+        bar->transform().SetRotation({});
     }
 }
 

@@ -72,9 +72,13 @@ public:
 
     platform::ObjectRef lowHealthEffectInstance; // the attached copy of lowHealthEffect
     platform::ObjectRef weaponInstance;          // the attached copy of weapon
+    platform::Vec3 healthBarOffset, shieldBarOffset; // unrotated, from the enemy; set in Start
+    bool healthBarLevel = false, shieldBarLevel = false;
 
     void Start() override;
     void Update() override;
+    // Bars on the enemy stay level and above it however it turns.
+    void LateUpdate() override;
     void OnCollisionEnter2D(const platform::Collision2D& collision) override;
     void OnTriggerEnter2D(platform::Collider2D& other) override;
 

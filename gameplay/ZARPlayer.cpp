@@ -135,6 +135,14 @@ void ZARPlayer::AdjustPositions() {
     moveArea = {bottomLeft.x, bottomLeft.y, topRight.x, topRight.y - kTopBarBand};
 }
 
+void ZARPlayer::OnApplicationQuit() {
+    const Camera* cam = Camera::main();
+    if (!cam) return;
+    const Vec3 at = cam->WorldToScreenPoint(transform().position());
+    Log::Info("ZARPlayer ", gameObject().name, ": screen point ", at.x, " ", at.y, " on ", Screen::width(), "x",
+              Screen::height(), ", moveArea ", moveArea);
+}
+
 void ZARPlayer::Start() {
     Engine& engine = Engine::Current();
     if (Device::IsAndroid() || Device::IsIOS()) platform = "mobile";

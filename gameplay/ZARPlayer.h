@@ -72,6 +72,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Logs where the ship ended on the screen and the area it was kept in, for window checks.
+    void OnApplicationQuit() override;
     void OnCollisionEnter2D(const platform::Collision2D& collision) override;
     void OnTriggerEnter2D(platform::Collider2D& other) override;
 

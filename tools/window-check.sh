@@ -22,9 +22,9 @@ eval "$xvfb" "$build/app/novaraider" --scene DemoScene --frames 180 --screenshot
   --data-dir "$work/data" --log "$work/game.log"
 test -s "$shot" || { echo "window-check: no screenshot at $shot" >&2; tail -n 20 "$work/game.log" >&2; exit 1; }
 
-# Not blank: enough different colours and contrast (a PNG reader from the standard library only).
-python3 - "$shot" <<'PY'
-import struct, sys, zlib
+# The checks, on a PNG reader from the standard library only.
+cat >"$work/check.py" <<'PY'
+import re, struct, sys, zlib
 
 def pixels(path):
     data = open(path, "rb").read()
@@ -60,18 +60,80 @@ def pixels(path):
         prev = line
     return w, h, channels, rows
 
-w, h, ch, rows = pixels(sys.argv[1])
-colours, lum = set(), []
-for y in range(0, h, 4):
-    row = rows[y]
-    for x in range(0, w, 4):
-        px = tuple(row[x * ch:x * ch + min(ch, 3)])
-        colours.add(px)
-        lum.append(sum(px) / len(px))
-mean = sum(lum) / len(lum)
-sd = (sum((v - mean) ** 2 for v in lum) / len(lum)) ** 0.5
-print("window-check: %dx%d, %d colours sampled, brightness %.1f +- %.1f" % (w, h, len(colours), mean, sd))
-if len(colours) < 64 or sd < 8:
-    sys.exit("window-check: the picture is blank")
+def not_blank(path):
+    w, h, ch, rows = pixels(path)
+    colours, lum = set(), []
+    for y in range(0, h, 4):
+        row = rows[y]
+        for x in range(0, w, 4):
+            px = tuple(row[x * ch:x * ch + min(ch, 3)])
+            colours.add(px)
+            lum.append(sum(px) / len(px))
+    mean = sum(lum) / len(lum)
+    sd = (sum((v - mean) ** 2 for v in lum) / len(lum)) ** 0.5
+    print("window-check: %s: %dx%d, %d colours sampled, brightness %.1f +- %.1f" % (path, w, h, len(colours), mean, sd))
+    if len(colours) < 64 or sd < 8:
+        sys.exit("window-check: the picture is blank: " + path)
+    return w, h
+
+
+def level(log, want_w, want_h, held):
+    """The HUD's screen rectangles and the ship's last screen point, as the game logged them."""
+    rects, ship = {}, None
+    for line in open(log, encoding="utf-8", errors="replace"):
+        m = re.search(r"ScreenAnchor (\w+): screen rect (\S+) (\S+) (\S+) (\S+) on (\d+)x(\d+)", line)
+        if m:
+            rects[m.group(1)] = ([float(v) for v in m.groups()[1:5]], (int(m.group(6)), int(m.group(7))))
+        m = re.search(r"ZARPlayer Ship: screen point (\S+) (\S+) on (\d+)x(\d+)", line)
+        if m:
+            ship = (float(m.group(1)), float(m.group(2)), int(m.group(3)), int(m.group(4)))
+    fail = []
+    for name in ("HealthBar", "ShieldBar", "Level", "Score"):
+        if name not in rects:
+            fail.append("no layout of %s in the log" % name)
+            continue
+        (x, y, w, h), (sw, sh) = rects[name]
+        if (sw, sh) != (want_w, want_h):
+            fail.append("%s laid out on %dx%d, the window is %dx%d" % (name, sw, sh, want_w, want_h))
+        if w <= 0 or h <= 0 or x < 0 or y < 0 or x + w > sw or y + h > sh:
+            fail.append("%s at %.0f,%.0f size %.0fx%.0f is not inside %dx%d" % (name, x, y, w, h, sw, sh))
+    if ship is None:
+        fail.append("the ship's end is not in the log")
+    elif not (0 <= ship[0] <= ship[2] and 0 <= ship[1] <= ship[3]):
+        fail.append("holding %s left the ship's centre at %.0f,%.0f outside %dx%d" % (held, ship[0], ship[1], ship[2], ship[3]))
+    if fail:
+        sys.exit("window-check: %dx%d holding %s: %s" % (want_w, want_h, held, "; ".join(fail)))
+    print("window-check: %dx%d holding %s: HUD inside, ship at %.0f,%.0f" % (want_w, want_h, held, ship[0], ship[1]))
+
+if sys.argv[1] == "blank":
+    not_blank(sys.argv[2])
+else:
+    _, _, shot, log, w, h, held = sys.argv
+    if shot != "-":
+        pw, ph = not_blank(shot)
+        if (pw, ph) != (int(w), int(h)):
+            sys.exit("window-check: the picture is %dx%d, the window %sx%s" % (pw, ph, w, h))
+    level(log, int(w), int(h), held)
 PY
+
+python3 "$work/check.py" blank "$shot"
+
+# The level in every target shape: phone portrait, square, 4:3 tablet, 16:9 TV and desktop, ultra-wide.
+# Each direction is held for the whole run (4 s of game time reach every edge from the start).
+for size in 720x1280 1000x1000 1024x768 1280x720 2560x720; do
+  w="${size%x*}" h="${size#*x}"
+  for key in LeftArrow RightArrow DownArrow UpArrow; do
+    printf 'nrinput 1\nseed 7\n0 key %s down\n239 key %s up\n' "$key" "$key" >"$work/hold.nrinput"
+    out="-"
+    [ "$key" = LeftArrow ] && out="$work/level-$size.png"
+    args=(--scene GameScene --frames 240 --replay "$work/hold.nrinput" --data-dir "$work/data-$size" --log "$work/level.log")
+    [ "$out" != "-" ] && args+=(--screenshot "$out")
+    rm -f "$work/level.log"
+    export NR_WINDOW_SIZE="$size"
+    eval "$xvfb" "$build/app/novaraider" '"${args[@]}"' \
+      || { tail -n 20 "$work/level.log" >&2; exit 1; }
+    python3 "$work/check.py" level "$out" "$work/level.log" "$w" "$h" "$key" \
+      || { grep -E 'ScreenAnchor|ZARPlayer' "$work/level.log" >&2; exit 1; }
+  done
+done
 echo "window-check: passed"

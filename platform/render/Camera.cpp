@@ -32,7 +32,7 @@ Camera::Camera(const Camera& other)
     : Component(other), orthographic(other.orthographic), orthographicSize(other.orthographicSize),
       fieldOfView(other.fieldOfView), nearClipPlane(other.nearClipPlane), farClipPlane(other.farClipPlane),
       depth(other.depth), backgroundColor(other.backgroundColor), clearFlags(other.clearFlags),
-      cullingMask(other.cullingMask), rect(other.rect) {}
+      cullingMask(other.cullingMask), rect(other.rect), minViewWidth(other.minViewWidth) {}
 
 Camera::~Camera() { Unlist(); }
 
@@ -82,6 +82,11 @@ float Camera::aspect() const {
     return p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
 }
 
+float Camera::viewHalfHeight() const {
+    if (!(minViewWidth > 0)) return orthographicSize;
+    return std::max(orthographicSize, minViewWidth * 0.5f / aspect());
+}
+
 namespace {
 // A zero-area viewport still converts (as if one pixel wide) instead of dividing by zero.
 Rect UsablePixelRect(const Camera& c) {
@@ -95,7 +100,7 @@ Rect UsablePixelRect(const Camera& c) {
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
     float halfH, halfW;
     if (orthographic) {
-        halfH = orthographicSize;
+        halfH = viewHalfHeight();
         halfW = halfH * aspect();
     } else {
         float t = std::tan(fieldOfView * 0.5f * kDeg2Rad);
@@ -110,7 +115,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 w) const {
     Vec3 local = transform().rotation().Inverse() * (w - transform().position());
     float halfH, halfW;
     if (orthographic) {
-        halfH = orthographicSize;
+        halfH = viewHalfHeight();
     } else {
         float t = std::tan(fieldOfView * 0.5f * kDeg2Rad);
         halfH = t * (std::fabs(local.z) > 1e-6f ? local.z : 1e-6f);

@@ -31,6 +31,9 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     int cullingMask = -1;        // bit n: draws objects on layer n
     Rect rect{0, 0, 1, 1};
+    // Set by a ViewFit on the same object: the orthographic view widens its height until it is at least
+    // this wide, so a narrow screen still shows the whole play field. 0: the height alone decides.
+    float minViewWidth = 0;
 
     Camera() = default;
     Camera(const Camera& other);
@@ -46,6 +49,9 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    // Half the height an orthographic camera shows: orthographicSize, raised to honour minViewWidth on the
+    // current screen. Read on every use, so a resize shows at once.
+    float viewHalfHeight() const;
 
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     Vec3 WorldToViewportPoint(Vec3 world) const;

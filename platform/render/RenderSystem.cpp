@@ -31,7 +31,7 @@ void RenderSystem::Build() {
         p.viewport = c.ClampedRect();
         p.pixelRect = c.pixelRect();
         p.orthographic = c.orthographic;
-        p.orthographicSize = c.orthographicSize;
+        p.orthographicSize = c.viewHalfHeight();
         p.fieldOfView = c.fieldOfView;
         p.aspect = c.aspect();
         p.position = c.transform().position();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "generated/RegisterFolders.h"
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/ZARWeapon.h"
 #include "gameplay/ZAREnemy.h"
@@ -455,3 +456,32 @@ TEST_F(EnemyTest, ItsWeaponIsAttachedAtItsPoseAndKeepsTheTemplatesTargetTag) {
 }
 
 } // namespace
+
+TEST(EnemyBarsTest, BarsStayLevelAboveTheEnemyWhileItTurns) {
+    RegisterFolders();
+    Engine engine;
+    GameObject* o = engine.CreateObject("Enemy");
+    o->transform().SetPosition({2, 1, 0});
+    auto* e = o->AddComponent<ZAREnemy>();
+    GameObject* bar = engine.CreateObject("HealthBar");
+    bar->transform().SetParent(&o->transform(), false);
+    bar->transform().SetLocalPosition({0, 0.8f, 0});
+    GameObject* outside = engine.CreateObject("HudBar");  // not the enemy's own: left alone
+    outside->transform().SetPosition({5, 5, 0});
+    e->healthBar = ObjectRef(*bar);
+    e->shieldBar = ObjectRef(*outside);
+    engine.Run(1, kFrame);
+    for (float turn : {30.0f, 90.0f, 200.0f}) {
+        o->transform().SetEulerAngles({0, 0, turn});
+        engine.Run(1, kFrame);
+        SCOPED_TRACE(turn);
+        const Vec3 at = o->transform().position(), b = bar->transform().position();
+        EXPECT_NEAR(b.x, at.x, 1e-4f);
+        EXPECT_NEAR(b.y, at.y + 0.8f, 1e-4f);
+        EXPECT_NEAR(bar->transform().eulerAngles().z, 0.0f, 1e-3f);
+    }
+    outside->transform().SetEulerAngles({0, 0, 45});
+    engine.Run(1, kFrame);
+    EXPECT_NEAR(outside->transform().eulerAngles().z, 45.0f, 1e-3f);
+    EXPECT_NEAR(outside->transform().position().x, 5.0f, 1e-4f);
+}

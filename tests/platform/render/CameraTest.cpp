@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "platform/GameObject.h"
+#include "platform/render/ViewFit.h"
 
 using namespace platform;
 using namespace testing_support;
@@ -60,6 +62,28 @@ TEST_F(CameraTest, MovedCameraAndScreenSizeChangeShowInTheNextConversion) {
     ExpectNear(cam->ScreenToWorldPoint({1600, 0, 0}), {11, -2, -10}, "twice as wide");
     ExpectNear(cam->ScreenToViewportPoint({400, 200, 1}), {0.25f, 0.25f, 1}, "viewport");
     ExpectNear(cam->ViewportToWorldPoint({0.5f, 0.5f, 10}), {3, 2, 0}, "viewport centre");
+}
+
+TEST_F(CameraTest, AMinimumViewWidthGrowsTheHeightOnNarrowScreensOnly) {
+    Camera* cam = MakeCamera("Cam", {0, 0, -10}, 5);
+    cam->gameObject().AddComponent<ViewFit>()->SetMinWidth(12);
+    struct Case {
+        int w, h;
+        float halfHeight;
+    };
+    for (const Case c :
+         {Case{1280, 720, 5}, Case{1000, 1000, 6}, Case{720, 1280, 6 * 1280.0f / 720}, Case{2560, 720, 5}}) {
+        Screen::SetSize(c.w, c.h);  // no frame between: the view follows at once
+        SCOPED_TRACE(Str(c.w, "x", c.h));
+        EXPECT_NEAR(cam->viewHalfHeight(), c.halfHeight, 1e-4f);
+        const Bounds view = cam->ViewBounds();
+        EXPECT_GE(view.size().x, 12 - 1e-3f);
+        ExpectNear(cam->ScreenToWorldPoint({float(c.w), float(c.h), 0}), {view.max().x, view.max().y, -10}, "corner");
+    }
+    // Switched off, the camera's own size decides again.
+    cam->gameObject().GetComponent<ViewFit>()->SetEnabled(false);
+    Screen::SetSize(720, 1280);
+    EXPECT_FLOAT_EQ(cam->viewHalfHeight(), 5);
 }
 
 TEST_F(CameraTest, ScreenPointToRayStartsOnTheNearPlaneAndLooksAlongTheView) {
