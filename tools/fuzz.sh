@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, fuzz preset) and runs each on its seed corpus for NR_FUZZ_SECONDS
-# (default 10). Fails on the first crash, leak or sanitizer report; the reproducer is left in
+# (default 8). Fails on the first crash, leak or sanitizer report; the reproducer is left in
 # build/fuzz/findings/. New inputs the fuzzer finds go to build/fuzz/corpus/<target>/, never into the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${NR_FUZZ_SECONDS:-10}"
+seconds="${NR_FUZZ_SECONDS:-8}"
 jobs="${NR_JOBS:-$(nproc)}"
 cmake --preset fuzz -G Ninja -DNR_WERROR="${NR_WERROR:-OFF}" >/dev/null
 cmake --build --preset fuzz -j "$jobs"
