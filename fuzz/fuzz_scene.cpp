@@ -51,7 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)setup;
     static const ScratchDir scratch;
     const fs::path& root = scratch.path;
-    static bool made = fs::create_directories(root / "scenes") | fs::create_directories(root / "templates");
+    static bool made = [&] {
+        fs::create_directories(root / "scenes");
+        fs::create_directories(root / "templates");
+        return true;
+    }();
     (void)made;
     platform::Engine engine;
     engine.SetAssetRoot(root);
