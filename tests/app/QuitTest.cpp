@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "TextFiles.h"
 #include "app/DataDirLock.h"
 #include "app/Game.h"
 #include "app/Options.h"
@@ -27,6 +28,8 @@
 using namespace platform;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+using testing_support::ReadText;
 
 namespace {
 
@@ -47,13 +50,6 @@ public:
     }
 };
 void Ticker::Reflect(TypeBuilder<Ticker>&) {}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class QuitTest : public testing::Test {
 protected:

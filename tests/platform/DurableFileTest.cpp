@@ -13,21 +13,17 @@
 #include <sstream>
 #include <vector>
 
+#include "NoFreeDescriptors.h"
+#include "TextFiles.h"
 #include "platform/Log.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
+using testing_support::ReadText;
+using testing_support::WriteText;
+
 namespace {
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
 
 // Good data starts with "ok"; anything else is bad.
 bool StartsOk(const std::string& bytes, std::string& reason) {
@@ -150,26 +146,6 @@ TEST_F(DurableFileTest, AWriteThatCannotReachItsFolderFailsAndTheNextOneRetries)
     EXPECT_EQ(ReadText(dir / "blocker" / "data.json"), "ok");
 }
 
-// Until it goes, no file can be opened: the process is out of descriptors, as a busy game can be.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors() {
-        // The sanitizer checks a type the first time it meets it with a descriptor of its own: let it
-        // meet the log's before they run out.
-        platform::Log::Info("running out of file descriptors");
-        getrlimit(RLIMIT_NOFILE, &saved);
-        int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit low = saved;
-        low.rlim_cur = static_cast<rlim_t>(lowestFree);
-        setrlimit(RLIMIT_NOFILE, &low);
-    }
-    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved); }
-
-private:
-    rlimit saved{};
-};
-
 TEST_F(DurableFileTest, AFileThatCannotBeReadNowIsLeftAloneAndNotWrittenOver) {
     DurableFile f(Main(), "Test");
     ASSERT_TRUE(f.Write("ok 1", StartsOk));
@@ -177,7 +153,7 @@ TEST_F(DurableFileTest, AFileThatCannotBeReadNowIsLeftAloneAndNotWrittenOver) {
     LogCapture log;
     DurableFile::Contents c;
     {
-        NoFreeDescriptors full;
+        testing_support::NoFreeDescriptors full;
         c = f.Read(StartsOk);
     }
     EXPECT_EQ(c.source, DurableFile::Source::Error);

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <vector>
 
+#include "NoFreeDescriptors.h"
+#include "TextFiles.h"
 #include "platform/Log.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
@@ -24,19 +26,10 @@
 using namespace platform;
 namespace fs = std::filesystem;
 
+using testing_support::ReadText;
+using testing_support::WriteText;
+
 namespace {
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> out;
@@ -390,26 +383,6 @@ TEST_F(PreferencesTest, SetDirectoryFlushesTheOldPlaceAndReadsTheNew) {
     EXPECT_EQ(Preferences::GetInt("here"), 1) << "the unsaved change went to the old place";
 }
 
-// Until it goes, no file can be opened: the process is out of descriptors, as a busy game can be.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors() {
-        // The sanitizer checks a type the first time it meets it with a descriptor of its own: let it
-        // meet the log's before they run out.
-        platform::Log::Info("running out of file descriptors");
-        getrlimit(RLIMIT_NOFILE, &saved);
-        int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit low = saved;
-        low.rlim_cur = static_cast<rlim_t>(lowestFree);
-        setrlimit(RLIMIT_NOFILE, &low);
-    }
-    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved); }
-
-private:
-    rlimit saved{};
-};
-
 TEST_F(PreferencesTest, AReadErrorKeepsTheFileAndWhatIsSetMeanwhileIsSavedOnTopOfIt) {
     WriteText(File(), R"({"version":1,"entries":{"coins":{"t":"int","v":7},"level":{"t":"int","v":2}}})");
     testing::internal::CaptureStderr(); // its file is opened before the descriptors run out
@@ -417,7 +390,7 @@ TEST_F(PreferencesTest, AReadErrorKeepsTheFileAndWhatIsSetMeanwhileIsSavedOnTopO
         LogCapture log;
         bool saved = true;
         {
-            NoFreeDescriptors full;
+            testing_support::NoFreeDescriptors full;
             EXPECT_EQ(Preferences::GetInt("coins"), 0) << "nothing could be read";
             Preferences::SetInt("level", 3);
             saved = Preferences::Save();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/audio/AudioSystem.h"
@@ -23,6 +24,9 @@
 
 using namespace platform;
 namespace fs = std::filesystem;
+
+using testing_support::HasDisplay;
+using testing_support::ScopedEnv;
 
 namespace {
 
@@ -42,32 +46,6 @@ fs::path ShippedMappings() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" /
            "gamecontrollerdb.txt";
 }
-
-bool HasDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
-
-// Sets an environment variable for a scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        const char* old = std::getenv(name);
-        had = old != nullptr;
-        if (had) saved = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had) setenv(name, saved.c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    bool had = false;
-    std::string saved;
-};
 
 TEST(ControllerMappings, EveryShippedLineAddsAPadWithTheControlsTheGamePlaysWith) {
     ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -37,6 +38,9 @@
 
 using namespace platform;
 namespace fs = std::filesystem;
+
+using testing_support::HasDisplay;
+using testing_support::ScopedEnv;
 
 namespace {
 
@@ -64,32 +68,6 @@ public:
         }, "Nova Raider");
     }
     int passes = 0;
-};
-
-bool HasDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
-
-// Sets an environment variable for a scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        const char* old = std::getenv(name);
-        had = old != nullptr;
-        if (had) saved = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had) setenv(name, saved.c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    bool had = false;
-    std::string saved;
 };
 
 class SdlWindowTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "TextFiles.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -21,6 +22,8 @@
 using namespace platform;
 namespace fs = std::filesystem;
 
+using testing_support::ReadText;
+
 namespace {
 
 // Waits for a file a child process writes; the deadline only bounds a failure.
@@ -32,13 +35,6 @@ bool WaitForFile(const fs::path& p) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 class ApplicationTest : public testing::Test {
@@ -113,7 +109,7 @@ TEST_F(ApplicationTest, TheSystemOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
     std::string url = "https://novaraider.example/x;touch$IFS" + marker.string() + ";$(touch$IFS" + marker.string() + ")";
     ASSERT_TRUE(SystemUrlLauncher::Launch(url, FakeOpener("opener.sh", out).string()));
     ASSERT_TRUE(WaitForFile(out));
-    EXPECT_EQ(ReadFile(out), "1\n" + url + "\n");
+    EXPECT_EQ(ReadText(out), "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(marker));
 
     LogCapture log;
@@ -143,7 +139,7 @@ TEST_F(ApplicationTest, UnderCiOrTheBrowserSwitchNothingIsStarted) {
     setenv("PATH", savedPath.c_str(), 1);
     if (oldCi) setenv("CI", savedCi.c_str(), 1);
     ASSERT_TRUE(written);
-    EXPECT_EQ(ReadFile(out), "1\nhttps://novaraider.example/second\n");
+    EXPECT_EQ(ReadText(out), "1\nhttps://novaraider.example/second\n");
     EXPECT_EQ(Application::OpenedUrls(),
               (std::vector<std::string>{"https://novaraider.example/first", "https://novaraider.example/second"}));
 }
