@@ -113,8 +113,8 @@ const Template* SceneLoader::LoadTemplate(std::string_view name) {
     // A template that leads back to itself would copy itself without end: the reference that closes
     // the loop is refused where it is read, now for this template, or when the one holding it loads.
     const std::string self(name);
-    for (Cycle& c : CyclesThrough(self, RefsOf(self), true)) refused[c.from].emplace_back(self, std::move(c.path));
-    auto data = ReadData(*source, TemplatePath(name), std::string(name));
+    auto data = ReadData(*source, TemplatePath(name), self);
+    for (Cycle& c : CyclesThrough(self, RefsOf(self, *data), true)) refused[c.from].emplace_back(self, std::move(c.path));
     for (const auto& p : data->problems) Log::Error(p);
     if (data->objects.empty()) return nullptr;
     LoadContext ctx;
@@ -177,18 +177,21 @@ std::vector<GameObject*> SceneLoader::Build(const std::vector<ObjectDef>& defs, 
 
 const std::vector<std::string>& SceneLoader::RefsOf(const std::string& name) {
     if (auto it = refsOf.find(name); it != refsOf.end()) return it->second;
+    if (!TemplateExists(name)) return refsOf.emplace(name, std::vector<std::string>{}).first->second;
+    return RefsOf(name, *ReadData(*source, TemplatePath(name), name));
+}
+
+const std::vector<std::string>& SceneLoader::RefsOf(const std::string& name, const SceneData& data) {
+    if (auto it = refsOf.find(name); it != refsOf.end()) return it->second;
     std::vector<std::string> refs;
-    if (TemplateExists(name)) {
-        auto data = ReadData(*source, TemplatePath(name), name);
-        if (!data->objects.empty()) {
-            LoadContext ctx;
-            ctx.file = data->file;
-            ctx.template_ = true;
-            ctx.scanOnly = true;
-            // Built as prototypes: never woken, so freeing them calls nothing.
-            for (GameObject* o : engine.BuildObjects({data->objects.front()}, nullptr, ctx, true)) engine.FreeObject(*o);
-            refs = std::move(ctx.templateRefs);
-        }
+    if (!data.objects.empty()) {
+        LoadContext ctx;
+        ctx.file = data.file;
+        ctx.template_ = true;
+        ctx.scanOnly = true;
+        // Built as prototypes: never woken, so freeing them calls nothing.
+        for (GameObject* o : engine.BuildObjects({data.objects.front()}, nullptr, ctx, true)) engine.FreeObject(*o);
+        refs = std::move(ctx.templateRefs);
     }
     return refsOf.emplace(name, std::move(refs)).first->second;
 }

@@ -49,8 +49,9 @@ public:
 
 private:
     std::shared_ptr<SceneData> ReadScene(std::string_view name) const;
-    // The templates a template's fields name, read once.
+    // The templates a template's fields name, read once (from data already read, in the second form).
     const std::vector<std::string>& RefsOf(const std::string& name);
+    const std::vector<std::string>& RefsOf(const std::string& name, const SceneData& data);
     struct Cycle {
         std::string from; // the template whose reference closes it
         std::string path; // "A -> B -> A"
