@@ -2,16 +2,9 @@
 
 #include <cassert>
 
-#include "platform/Engine.h"
+#include "platform/services/SharedService.h"
 
 namespace platform {
-namespace {
-// The engine's network. Shared, so a test can keep its own network's type at hand.
-struct AddedAdNetwork {
-    explicit AddedAdNetwork(std::shared_ptr<AdNetwork> n) : network(std::move(n)) {}
-    std::shared_ptr<AdNetwork> network;
-};
-} // namespace
 
 AdNetwork& AdNetwork::Current() {
     AdNetwork* network = Find();
@@ -19,15 +12,11 @@ AdNetwork& AdNetwork::Current() {
     return *network;
 }
 
-AdNetwork* AdNetwork::Find() {
-    if (!Engine::HasCurrent()) return nullptr;
-    const AddedAdNetwork* added = Engine::Current().Find<AddedAdNetwork>();
-    return added ? added->network.get() : nullptr;
-}
+AdNetwork* AdNetwork::Find() { return detail::FindShared<AdNetwork>(); }
 
 AdNetwork& AdNetwork::AddTo(Engine& engine, std::shared_ptr<AdNetwork> network) {
     assert(network && "AdNetwork::AddTo needs a network");
-    return *engine.Add<AddedAdNetwork>(std::move(network)).network;
+    return detail::AddShared(engine, std::move(network));
 }
 
 } // namespace platform

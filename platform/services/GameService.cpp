@@ -2,16 +2,9 @@
 
 #include <cassert>
 
-#include "platform/Engine.h"
+#include "platform/services/SharedService.h"
 
 namespace platform {
-namespace {
-// The engine's game service. Shared, so a test can keep its own service's type at hand.
-struct AddedGameService {
-    explicit AddedGameService(std::shared_ptr<GameService> s) : service(std::move(s)) {}
-    std::shared_ptr<GameService> service;
-};
-} // namespace
 
 GameService& GameService::Current() {
     GameService* service = Find();
@@ -19,15 +12,11 @@ GameService& GameService::Current() {
     return *service;
 }
 
-GameService* GameService::Find() {
-    if (!Engine::HasCurrent()) return nullptr;
-    const AddedGameService* added = Engine::Current().Find<AddedGameService>();
-    return added ? added->service.get() : nullptr;
-}
+GameService* GameService::Find() { return detail::FindShared<GameService>(); }
 
 GameService& GameService::AddTo(Engine& engine, std::shared_ptr<GameService> service) {
     assert(service && "GameService::AddTo needs a service");
-    return *engine.Add<AddedGameService>(std::move(service)).service;
+    return detail::AddShared(engine, std::move(service));
 }
 
 } // namespace platform
