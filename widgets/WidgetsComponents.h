@@ -1,0 +1,3 @@
+#pragma once
+// Registers this folder's component types for scene and template files.
+void RegisterWidgetsComponents();
