@@ -1,9 +1,6 @@
 #include "server/WebService.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <iostream>
 #include <regex>
 
 #include "server/EmailAddress.h"
@@ -48,19 +45,10 @@ void Escape(std::string& out, std::string_view s) {
     }
 }
 
-std::string Stamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return buf;
-}
-
 } // namespace
 
 std::string RequestLogLine(const httplib::Request& req, const httplib::Response& res) {
-    std::string line = Stamp() + " ";
+    std::string line = UtcNow() + " ";
     Escape(line, req.method.substr(0, 16));
     line += ' ';
     Escape(line, req.path.substr(0, 256));
@@ -83,7 +71,7 @@ WebService::WebService(const ServiceContent& content, SignupStore* signups) : co
     server.set_read_timeout(5);
     server.set_write_timeout(5);
     // Short, so that a stop is not held up long by an idle kept-alive connection.
-    server.set_keep_alive_timeout(2);
+    server.set_keep_alive_timeout(1);
     server.set_keep_alive_max_count(100);
     // Replies are small: sent at once rather than held for the client's acknowledgement.
     server.set_tcp_nodelay(true);
@@ -170,8 +158,24 @@ void WebService::Promo(const httplib::Request& req, httplib::Response& res) {
                     kText);
 }
 
-void WebService::Register(const httplib::Request&, httplib::Response& res) {
-    Fail(res, 503, "sign-ups are not kept yet");
+void WebService::Register(const httplib::Request& req, httplib::Response& res) {
+    static const std::regex sourceName("[A-Za-z0-9_.-]{0,64}");
+    std::string email, source;
+    const Param e = Get(req, "email", email);
+    if (e == Param::Missing) return Fail(res, 400, "email is missing");
+    const std::optional<std::string> address = e == Param::Ok ? NormalizeEmail(email) : std::nullopt;
+    if (!address) return Fail(res, 400, "not a valid e-mail address");
+    const Param s = Get(req, "source", source);
+    if (s == Param::Bad || !Matches(source, sourceName)) return Fail(res, 400, "source is bad");
+    if (!signups) return Fail(res, 503, "sign-ups are not kept here");
+    std::string why;
+    if (signups->Add({*address, source, UtcNow()}, why) == SignupStore::Added::Failed) {
+        const std::string line = "novaraider-service: storing a sign-up failed: " + why + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        return Fail(res, 500, "the sign-up could not be stored, try again later");
+    }
+    // A repeat is answered as a new one: the reply does not tell who is on the list.
+    res.set_content("ok\n", kText);
 }
 
 int WebService::Bind(const std::string& host, int port) {

@@ -23,14 +23,31 @@ std::filesystem::path ExecutableDir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+int ListSignups(SignupStore& store) {
+    std::vector<Signup> rows;
+    std::string error;
+    if (!store.List(rows, error)) {
+        std::cerr << "novaraider-service: cannot list the sign-ups: " << error << "\n";
+        return 1;
+    }
+    for (const Signup& s : rows) std::cout << s.email << "\t" << s.source << "\t" << s.createdAt << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ServiceOptions options;
     if (auto code = ParseServiceOptions(argc, argv, options)) return *code;
 
+    const std::string database = options.database.empty() ? DefaultDatabase() : options.database;
     std::string error;
-    std::unique_ptr<SignupStore> store;
+    std::unique_ptr<SignupStore> store = OpenSignupStore(database, error);
+    if (!store) {
+        std::cerr << "novaraider-service: " << error << "\n";
+        return 1;
+    }
+    if (options.listSignups) return ListSignups(*store);
 
     ServiceContent content;
     const std::filesystem::path data = options.dataDir.empty() ? ExecutableDir() / "data" : std::filesystem::path(options.dataDir);
@@ -62,7 +79,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "novaraider-service: signal %d: stopping\n", sig);
         web.Stop();
     });
-    std::fprintf(stderr, "novaraider-service: data %s, %zu promotions\n", data.c_str(), content.Promotions().Size());
+    std::fprintf(stderr, "novaraider-service: data %s, sign-ups in %s, %zu promotions\n", data.c_str(),
+                 store->Describe().c_str(), content.Promotions().Size());
     // Scripts and tests read the port from this line.
     std::printf("novaraider-service: listening on %s\n", web.BoundUrl().c_str());
     std::fflush(stdout);
