@@ -54,7 +54,7 @@ public:
     virtual void OnMouseDown() {}
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
-    // 2D contacts and triggers; reach every component of both objects.
+    // 2D contacts and triggers; reach the components of both objects whose class declares them.
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -132,6 +132,16 @@ public:                                                                         
                                                                                                    \
 private:
 
+// False when the class inherits the call straight from Component, so it need never be made to it; a
+// member hidden from us (private) counts as declared.
+#define NR_DECLARES(C, fn)                                                                          \
+    [] {                                                                                            \
+        if constexpr (requires { &C::fn; })                                                         \
+            return !std::is_same_v<decltype(&C::fn), decltype(&Component::fn)>;                     \
+        else                                                                                        \
+            return true;                                                                            \
+    }()
+
 template <class C, class Base> const ComponentType& MakeComponentType(const char* name) {
     static_assert(std::is_base_of_v<Component, C>, "a component class derives from Component");
     static_assert(std::is_base_of_v<Base, C>, "NR_COMPONENT names the direct base");
@@ -158,10 +168,18 @@ template <class C, class Base> const ComponentType& MakeComponentType(const char
     if constexpr (!std::is_same_v<decltype(&C::Update), void (Component::*)()>) t->callbacks |= kCallUpdate;
     if constexpr (!std::is_same_v<decltype(&C::LateUpdate), void (Component::*)()>) t->callbacks |= kCallLateUpdate;
     if constexpr (!std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>) t->callbacks |= kCallFixedUpdate;
+    if (NR_DECLARES(C, OnTriggerEnter2D)) t->callbacks |= kCallTriggerEnter2D;
+    if (NR_DECLARES(C, OnTriggerStay2D)) t->callbacks |= kCallTriggerStay2D;
+    if (NR_DECLARES(C, OnTriggerExit2D)) t->callbacks |= kCallTriggerExit2D;
+    if (NR_DECLARES(C, OnCollisionEnter2D)) t->callbacks |= kCallCollisionEnter2D;
+    if (NR_DECLARES(C, OnCollisionExit2D)) t->callbacks |= kCallCollisionExit2D;
+    if (NR_DECLARES(C, OnTriggerEnter)) t->callbacks |= kCallTriggerEnter;
+    if (NR_DECLARES(C, OnCollisionEnter)) t->callbacks |= kCallCollisionEnter;
     TypeBuilder<C> b(*t);
     C::Reflect(b);
     return *t;
 }
+#undef NR_DECLARES
 
 template <class C>
 template <auto M, class... A>
