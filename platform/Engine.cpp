@@ -126,6 +126,7 @@ GameObject* Engine::CreateFromDef(const ObjectDef& def, Transform* parent, bool 
     obj->tf.localPos = def.position;
     obj->tf.localRot = Quat::Euler(def.rotation);
     obj->tf.localScl = def.scale;
+    obj->tf.Changed();
     return obj;
 }
 
@@ -445,6 +446,7 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapCon
     obj->tf.localPos = src.tf.localPos;
     obj->tf.localRot = src.tf.localRot;
     obj->tf.localScl = src.tf.localScl;
+    obj->tf.Changed();
     obj->components.reserve(src.components.size());
     obj->tf.children.reserve(src.tf.children.size());
     remap.objects.emplace_back(src.id, obj);
