@@ -20,7 +20,8 @@ class Sequence;
 struct SequenceId;
 namespace detail {
 class LifecycleQueues;
-}
+class Scheduler;
+} // namespace detail
 
 enum class SendOptions { RequireReceiver, DontRequireReceiver };
 
@@ -106,6 +107,7 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class detail::LifecycleQueues; // keeps frameListIndex
+    friend class detail::Scheduler;       // keeps pendingCalls
     GameObject* owner = nullptr;
     SlotId id;
     bool enabledFlag = true;
@@ -115,6 +117,7 @@ private:
     bool started = false;
     bool destroyRequested = false;
     uint32_t frameListIndex[3] = {~0u, ~0u, ~0u};
+    mutable uint32_t pendingCalls = ~0u; // the scheduler's list of this component's delayed calls
 };
 
 // In the class body of every component: NR_COMPONENT(MyComponent, Component).
