@@ -3,6 +3,7 @@
 #include "ads/AdMobController.h"
 #include "ads/AdsController.h"
 #include "ads/FBAdController.h"
+#include "ads/InterstitialPreview.h"
 #include "ads/RewardAdListener.h"
 #include "ads/VideoAdsController.h"
 #include "platform/ComponentRegistry.h"
@@ -14,4 +15,5 @@ void RegisterAdsComponents() {
     platform::ComponentRegistry::Register<RewardAdListener>();
     platform::ComponentRegistry::Register<VideoAdsController>();
     platform::ComponentRegistry::Register<FBAdController>();
+    platform::ComponentRegistry::Register<InterstitialPreview>();
 }

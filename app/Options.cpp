@@ -25,6 +25,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--record", o.record, "Record the input to this file");
     app.add_option("--replay", o.replay, "Feed the input recorded in this file");
     app.add_flag("--validate", o.validate, "Check every scene and template under the assets and exit");
+    app.add_flag("--show-interstitial", o.showInterstitial, "Show a house interstitial ad once it has loaded");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
