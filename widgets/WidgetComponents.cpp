@@ -1,0 +1,34 @@
+#include "widgets/WidgetComponents.h"
+
+#include "platform/ComponentRegistry.h"
+#include "widgets/CloseDialogButton.h"
+#include "widgets/DifficultyButton.h"
+#include "widgets/GenericButton.h"
+#include "widgets/IButtonHandler.h"
+#include "widgets/InfoButton.h"
+#include "widgets/KeypadToggleButton.h"
+#include "widgets/OptionsButton.h"
+#include "widgets/PassThroughPlane.h"
+#include "widgets/RubberButton.h"
+#include "widgets/ScreenController.h"
+#include "widgets/SoundToggleButton.h"
+#include "widgets/ToggleButton.h"
+#include "widgets/UndoButton.h"
+
+using platform::ComponentRegistry;
+
+void RegisterWidgetComponents() {
+    ComponentRegistry::Register<ScreenController>();
+    ComponentRegistry::Register<IButtonHandler>();
+    ComponentRegistry::Register<PassThroughPlane>();
+    ComponentRegistry::Register<GenericButton>();
+    ComponentRegistry::Register<RubberButton>();
+    ComponentRegistry::Register<ToggleButton>();
+    ComponentRegistry::Register<SoundToggleButton>();
+    ComponentRegistry::Register<KeypadToggleButton>();
+    ComponentRegistry::Register<OptionsButton>();
+    ComponentRegistry::Register<UndoButton>();
+    ComponentRegistry::Register<InfoButton>();
+    ComponentRegistry::Register<CloseDialogButton>();
+    ComponentRegistry::Register<DifficultyButton>();
+}
