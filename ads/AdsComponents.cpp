@@ -6,6 +6,7 @@
 #include "ads/GDPRDialog.h"
 #include "ads/GDPRDialogButtons.h"
 #include "ads/GDPRDialogController.h"
+#include "ads/InterstitialPreview.h"
 #include "ads/PolicyLink.h"
 #include "ads/RewardAdListener.h"
 #include "ads/VideoAdsController.h"
@@ -24,4 +25,5 @@ void RegisterAdsComponents() {
     ComponentRegistry::Register<GDPRDialog>();
     ComponentRegistry::Register<GDPRDialogButtons>();
     ComponentRegistry::Register<PolicyLink>();
+    ComponentRegistry::Register<InterstitialPreview>();
 }
