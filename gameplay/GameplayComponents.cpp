@@ -1,13 +1,21 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "gameplay/DelayWaypoint.h"
+#include "gameplay/Path.h"
+#include "gameplay/RigidbodyMover.h"
 #include "gameplay/WaveGameObject.h"
+#include "gameplay/WaypointsMover.h"
+#include "gameplay/ZARAnimateColors.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARGameController.h"
 #include "gameplay/ZARNestedCollider.h"
 #include "gameplay/ZARPlaySound.h"
 #include "gameplay/ZARPlayer.h"
 #include "gameplay/ZARRemoveAfter.h"
+#include "gameplay/ZARShakeCamera.h"
 #include "gameplay/ZARShot.h"
+#include "gameplay/ZARStarfield.h"
+#include "gameplay/ZARThrowObject.h"
 #include "gameplay/ZARWaves.h"
 #include "gameplay/ZARWeapon.h"
 #include "platform/ComponentRegistry.h"
@@ -24,4 +32,12 @@ void RegisterGameplayComponents() {
     ComponentRegistry::Register<ZAR::Types::WaveGameObject>();
     ComponentRegistry::Register<ZAR::ZARRemoveAfter>();
     ComponentRegistry::Register<ZAR::ZARPlaySound>();
+    ComponentRegistry::Register<ZAR::ZARShakeCamera>();
+    ComponentRegistry::Register<ZAR::ZARAnimateColors>();
+    ComponentRegistry::Register<ZAR::ZARThrowObject>();
+    ComponentRegistry::Register<ZAR::ZARStarfield>();
+    ComponentRegistry::Register<Path>();
+    ComponentRegistry::Register<DelayWaypoint>();
+    ComponentRegistry::Register<WaypointsMover>();
+    ComponentRegistry::Register<RigidbodyMover>();
 }
