@@ -8,12 +8,16 @@
 #include "gameplay/ZARAnimateColors.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARGameController.h"
+#include "gameplay/ZARInventory.h"
+#include "gameplay/ZARItem.h"
+#include "gameplay/ZARMagnet.h"
 #include "gameplay/ZARNestedCollider.h"
 #include "gameplay/ZARPlaySound.h"
 #include "gameplay/ZARPlayer.h"
 #include "gameplay/ZARRemoveAfter.h"
 #include "gameplay/ZARShakeCamera.h"
 #include "gameplay/ZARShot.h"
+#include "gameplay/ZARSpawnItems.h"
 #include "gameplay/ZARStarfield.h"
 #include "gameplay/ZARThrowObject.h"
 #include "gameplay/ZARWaves.h"
@@ -36,6 +40,10 @@ void RegisterGameplayComponents() {
     ComponentRegistry::Register<ZAR::ZARAnimateColors>();
     ComponentRegistry::Register<ZAR::ZARThrowObject>();
     ComponentRegistry::Register<ZAR::ZARStarfield>();
+    ComponentRegistry::Register<ZAR::ZARItem>();
+    ComponentRegistry::Register<ZAR::ZARInventory>();
+    ComponentRegistry::Register<ZAR::ZARSpawnItems>();
+    ComponentRegistry::Register<ZAR::ZARMagnet>();
     ComponentRegistry::Register<Path>();
     ComponentRegistry::Register<DelayWaypoint>();
     ComponentRegistry::Register<WaypointsMover>();
