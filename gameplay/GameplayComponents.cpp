@@ -6,6 +6,10 @@
 #include "gameplay/WaveGameObject.h"
 #include "gameplay/WaypointsMover.h"
 #include "gameplay/ZARAnimateColors.h"
+#include "gameplay/ZARButtonFunction.h"
+#include "gameplay/ZARButtonLoadLevel.h"
+#include "gameplay/ZARButtonMenu.h"
+#include "gameplay/ZARButtonOpenURL.h"
 #include "gameplay/ZAREnemy.h"
 #include "gameplay/ZARGameController.h"
 #include "gameplay/ZARInventory.h"
@@ -20,6 +24,7 @@
 #include "gameplay/ZARSpawnItems.h"
 #include "gameplay/ZARStarfield.h"
 #include "gameplay/ZARThrowObject.h"
+#include "gameplay/ZARToggleSound.h"
 #include "gameplay/ZARWaves.h"
 #include "gameplay/ZARWeapon.h"
 #include "platform/ComponentRegistry.h"
@@ -44,6 +49,11 @@ void RegisterGameplayComponents() {
     ComponentRegistry::Register<ZAR::ZARInventory>();
     ComponentRegistry::Register<ZAR::ZARSpawnItems>();
     ComponentRegistry::Register<ZAR::ZARMagnet>();
+    ComponentRegistry::Register<ZAR::ZARButtonLoadLevel>();
+    ComponentRegistry::Register<ZAR::ZARButtonOpenURL>();
+    ComponentRegistry::Register<ZAR::ZARButtonFunction>();
+    ComponentRegistry::Register<ZAR::ZARToggleSound>();
+    ComponentRegistry::Register<ZAR::ZARButtonMenu>();
     ComponentRegistry::Register<Path>();
     ComponentRegistry::Register<DelayWaypoint>();
     ComponentRegistry::Register<WaypointsMover>();
