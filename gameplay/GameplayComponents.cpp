@@ -10,7 +10,9 @@
 #include "gameplay/ZARButtonLoadLevel.h"
 #include "gameplay/ZARButtonMenu.h"
 #include "gameplay/ZARButtonOpenURL.h"
+#include "gameplay/ZARCarrots.h"
 #include "gameplay/ZAREnemy.h"
+#include "gameplay/ZARFlashStrength.h"
 #include "gameplay/ZARGameController.h"
 #include "gameplay/ZARInventory.h"
 #include "gameplay/ZARItem.h"
@@ -49,6 +51,8 @@ void RegisterGameplayComponents() {
     ComponentRegistry::Register<ZAR::ZARInventory>();
     ComponentRegistry::Register<ZAR::ZARSpawnItems>();
     ComponentRegistry::Register<ZAR::ZARMagnet>();
+    ComponentRegistry::Register<ZAR::ZARCarrots>();
+    ComponentRegistry::Register<ZAR::ZARFlashStrength>();
     ComponentRegistry::Register<ZAR::ZARButtonLoadLevel>();
     ComponentRegistry::Register<ZAR::ZARButtonOpenURL>();
     ComponentRegistry::Register<ZAR::ZARButtonFunction>();

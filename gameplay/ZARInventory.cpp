@@ -98,6 +98,7 @@ void ZARInventory::UseInventoryItem(int itemIndex) {
     if (!item) return;
     Transform* player = Player();
     if (!player) return; // nobody to use it on: it stays in its slot
+    Log::Info("ZARInventory::UseInventoryItem ", itemIndex, " ", item->name);
     if (auto* c = item->GetComponent<ZARItem>()) c->addToInventory = false;
     item->SendMessage("PickupItem", player);
     Types::InventorySlot& slot = inventorySlots[static_cast<size_t>(itemIndex)];

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -77,6 +78,7 @@ void ZARItem::PickupItem(Transform* otherItem) {
     if (otherItem->gameObject().tag() != targetTag) return;
     Engine& engine = Engine::Current();
     GameObject* inventory = addToInventory ? engine.FindWithTag("Inventory") : nullptr;
+    Log::Info("ZARItem::PickupItem ", gameObject().name, inventory ? " into the inventory" : "");
     if (inventory) {
         inventory->SendMessage("AddToInventory", &transform());
     } else {
@@ -106,8 +108,10 @@ Sequence ZARItem::ExecuteFunction(int functionIndex, float functionDelay) {
     if (functionIndex < 0 || functionIndex >= static_cast<int>(itemFunction.size())) co_return;
     const Types::ItemFunction& f = itemFunction[static_cast<size_t>(functionIndex)];
     if (f.functionTargetTag.empty() || f.functionName.empty()) co_return;
-    if (GameObject* target = Engine::Current().FindWithTag(f.functionTargetTag))
+    if (GameObject* target = Engine::Current().FindWithTag(f.functionTargetTag)) {
+        Log::Info("ZARItem::ExecuteFunction ", f.functionName, " ", f.functionParameter, " at ", f.functionTargetTag);
         target->SendMessage(f.functionName, f.functionParameter);
+    }
 }
 
 void ZARItem::DisableItem() {
