@@ -1,0 +1,3 @@
+#pragma once
+// Registers the ad component types for scene files and routes the sound volume to the ads.
+void RegisterAdsComponents();
