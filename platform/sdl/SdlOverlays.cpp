@@ -5,17 +5,15 @@
 
 #include "platform/Str.h"
 #include "platform/services/AdNetwork.h"
-#include "platform/services/GameService.h"
 #include "platform/services/HouseAdNetwork.h"
-#include "platform/services/LocalGameService.h"
 #include "platform/sdl/SdlDrawer.h"
+#include "platform/sdl/SdlGameServiceScreen.h"
 
 namespace platform {
 
 namespace {
 
 HouseAdNetwork* HouseAds() { return dynamic_cast<HouseAdNetwork*>(AdNetwork::Find()); }
-LocalGameService* LocalService() { return dynamic_cast<LocalGameService*>(GameService::Find()); }
 
 bool Inside(PixelBox b, int x, int y) { return x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height; }
 
@@ -47,9 +45,7 @@ void SdlOverlays::SetScreenSize(int w, int h) {
 
 bool SdlOverlays::Modal() const {
     if (HouseAdNetwork* ads = HouseAds(); ads && ads->CurrentScreen().fullScreenOpen) return true;
-    if (LocalGameService* gs = LocalService(); gs && gs->CurrentOverlay().kind != LocalGameService::Overlay::None)
-        return true;
-    return false;
+    return SdlGameServiceScreen::Open();
 }
 
 void SdlOverlays::Draw(SdlDrawer& d) {
@@ -91,34 +87,11 @@ void SdlOverlays::Draw(SdlDrawer& d) {
             }
         }
     }
-    if (LocalGameService* gs = LocalService()) {
-        LocalGameService::OverlayView v = gs->CurrentOverlay();
-        if (v.kind != LocalGameService::Overlay::None) {
-            FullScreenAdLayout l = FullScreenAdLayout::For(width, height);
-            d.FillBox({0, 0, width, height}, kDim);
-            d.FillBox(l.panel, kPanel);
-            d.OutlineBox(l.panel, kEdge);
-            float cx = static_cast<float>(l.panel.x) + static_cast<float>(l.panel.width) * 0.5f;
-            float y = static_cast<float>(l.panel.y) + textPx;
-            d.ScreenText(v.title, cx, y, textPx * 1.5f, kEdge, true);
-            y += textPx * 3;
-            float bottom = static_cast<float>(l.panel.y + l.panel.height) - textPx * 3;
-            for (const std::string& line : v.lines) {
-                if (y > bottom) break;
-                d.ScreenText(line, static_cast<float>(l.panel.x) + textPx * 2, y, textPx, kText);
-                y += textPx * 1.4f;
-            }
-            if (v.lines.empty()) d.ScreenText("Nothing yet", cx, y, textPx, kText, true);
-            d.ScreenText("Click or press Escape to close", cx, bottom + textPx, textPx * 0.8f, kText, true);
-        }
-    }
+    SdlGameServiceScreen::Draw(d, width, height);
 }
 
 bool SdlOverlays::Press(int x, int y) {
-    if (LocalGameService* gs = LocalService(); gs && gs->CurrentOverlay().kind != LocalGameService::Overlay::None) {
-        gs->CloseOverlay();
-        return true;
-    }
+    if (SdlGameServiceScreen::Close()) return true;
     HouseAdNetwork* ads = HouseAds();
     if (!ads) return false;
     HouseAdNetwork::Screen s = ads->CurrentScreen();
@@ -137,10 +110,7 @@ bool SdlOverlays::Press(int x, int y) {
 }
 
 bool SdlOverlays::Back() {
-    if (LocalGameService* gs = LocalService(); gs && gs->CurrentOverlay().kind != LocalGameService::Overlay::None) {
-        gs->CloseOverlay();
-        return true;
-    }
+    if (SdlGameServiceScreen::Close()) return true;
     if (HouseAdNetwork* ads = HouseAds(); ads && ads->CurrentScreen().fullScreenOpen) {
         ads->PressClose();
         return true;
