@@ -1,6 +1,7 @@
 #include "widgets/WidgetComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "widgets/CardSetButton.h"
 #include "widgets/CloseDialogButton.h"
 #include "widgets/CountingText.h"
 #include "widgets/CrossFade.h"
@@ -17,12 +18,16 @@
 #include "widgets/RubberButton.h"
 #include "widgets/ScorePopupItem.h"
 #include "widgets/ScreenController.h"
+#include "widgets/ScrollingPlane.h"
 #include "widgets/SoundToggleButton.h"
 #include "widgets/StarScript.h"
 #include "widgets/TimeCountingText.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/TopBar.h"
+#include "widgets/SwipingPlane.h"
 #include "widgets/UndoButton.h"
+#include "widgets/WorldButton.h"
+#include "widgets/WorldSelectSwipingPlane.h"
 
 using platform::ComponentRegistry;
 
@@ -49,4 +54,9 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<PulsationScript>();
     ComponentRegistry::Register<CrossFade>();
     ComponentRegistry::Register<StarScript>();
+    ComponentRegistry::Register<SwipingPlane>();
+    ComponentRegistry::Register<WorldSelectSwipingPlane>();
+    ComponentRegistry::Register<ScrollingPlane>();
+    ComponentRegistry::Register<WorldButton>();
+    ComponentRegistry::Register<CardSetButton>();
 }
