@@ -25,6 +25,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--record", o.record, "Record the input to this file");
     app.add_option("--replay", o.replay, "Feed the input recorded in this file");
     app.add_flag("--validate", o.validate, "Check every scene and template under the assets and exit");
+    app.add_flag("--show-fps", o.showFps, "Show the frame-rate meter (F3 shows or hides it)");
+    app.add_flag("--show-leaderboard", o.showLeaderboard, "Sign in to the game service and open its leaderboard screen");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
