@@ -109,6 +109,7 @@ void GameServicesManager::Update() {
     const bool loaded = since < sinceLoadSeen || Engine::Current().CurrentSceneName() != sceneSeen;
     sinceLoadSeen = since;
     if (!loaded) return;
+    Log::Info("GameServicesManager scene loaded: ", Engine::Current().CurrentSceneName());
     UnsubscribeFromLevelEnds();
     SubscribeToLevelEnds();
 }
