@@ -229,8 +229,7 @@ TEST_F(GameServicesTest, ADuplicateLeavesTheLiveInstanceAndItsButtonsAlone) {
 }
 
 TEST_F(GameServicesTest, TheBestScoreOfAFinishedLevelGoesToTheLeaderboardOnceStored) {
-    GameServicesManager* m = SignedInManager();
-    (void)m;
+    SignedInManager();
     GameEventManager::TriggerGameOverWin();
     Frames(50); // the controller's end screens run before it stores the best
     EXPECT_FALSE(service->Store().Leaderboard("board.best").has_value());
