@@ -10,7 +10,7 @@
 #include "widgets/OptionsButton.h"
 #include "widgets/PassThroughPlane.h"
 #include "widgets/RubberButton.h"
-#include "widgets/ScreenController.h"
+#include "widgets/ScreenButtonHandler.h"
 #include "widgets/SoundToggleButton.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/UndoButton.h"
@@ -18,7 +18,7 @@
 using platform::ComponentRegistry;
 
 void RegisterWidgetComponents() {
-    ComponentRegistry::Register<ScreenController>();
+    ComponentRegistry::Register<ScreenButtonHandler>();
     ComponentRegistry::Register<IButtonHandler>();
     ComponentRegistry::Register<PassThroughPlane>();
     ComponentRegistry::Register<GenericButton>();
