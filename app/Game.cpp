@@ -26,6 +26,7 @@
 #include "platform/pointer/PointerSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/web/ServiceEndpoint.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -94,6 +95,10 @@ int RunGame(const Options& options) {
     RegisterFolders();
 
     if (options.validate) return Validate(engine);
+    if (!options.service.empty() && !ServiceEndpoint::Current().SetBaseUrl(options.service)) {
+        std::fprintf(stderr, "novaraider: --service: \"%s\" is not an http or https address\n", options.service.c_str());
+        return 2;
+    }
 
     DataDirLock dataLock(prefs.Directory());
     if (dataLock.state() == DataDirLock::State::Taken) {
