@@ -1,6 +1,7 @@
 #include "widgets/WidgetComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "widgets/ButtonController.h"
 #include "widgets/CloseDialogButton.h"
 #include "widgets/DifficultyButton.h"
 #include "widgets/GenericButton.h"
@@ -12,6 +13,7 @@
 #include "widgets/RubberButton.h"
 #include "widgets/ScreenButtonHandler.h"
 #include "widgets/SoundToggleButton.h"
+#include "widgets/TouchControl.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/UndoButton.h"
 
@@ -31,4 +33,6 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<InfoButton>();
     ComponentRegistry::Register<CloseDialogButton>();
     ComponentRegistry::Register<DifficultyButton>();
+    ComponentRegistry::Register<ButtonController>();
+    ComponentRegistry::Register<TouchControl>();
 }
