@@ -1,5 +1,6 @@
 #include "screens/FirstScreenController.h"
 
+#include "ads/GDPRDialogController.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -8,12 +9,6 @@
 #include "progress/Util.h"
 #include "screens/SceneProgress.h"
 
-#if __has_include("ads/GDPRDialogController.h")
-#include "ads/GDPRDialogController.h"
-#define NR_HAS_CONSENT_DIALOG 1
-#else
-#define NR_HAS_CONSENT_DIALOG 0
-#endif
 
 using namespace platform;
 
@@ -30,21 +25,15 @@ void FirstScreenController::Start() {
     Log::Info("FirstScreenController");
     Util::FitAspectRatio(14, 10, nullptr);
     if (UISlider* bar = progressBar.Get()) bar->SetRange(0, 100);
-#if NR_HAS_CONSENT_DIALOG
     if (!GDPRDialogController::CheckIfPlayerHasMadeChoice()) {
         awaitingGDPRChoice = true;
         GDPRDialogController::CreateInstance(true);
     }
-#endif
 }
 
 bool FirstScreenController::ConsentWaitIsOver() const {
-#if NR_HAS_CONSENT_DIALOG
     if (GDPRDialogController::IsQuestionSettled()) return true;
     return !GDPRDialogController::instance;
-#else
-    return true;
-#endif
 }
 
 void FirstScreenController::Update() {

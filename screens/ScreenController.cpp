@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/AdMobController.h"
+#include "ads/PolicyLink.h"
 #include "ads/VideoAdsController.h"
 #include "audio/MusicManager.h"
 #include "audio/SoundFxManager.h"
@@ -19,10 +20,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/web/ServiceEndpoint.h"
-#if __has_include("ads/PolicyLink.h")
-#include "ads/PolicyLink.h"
-#define NR_HAS_POLICY_LINK 1
-#endif
 #include "platform/web/Url.h"
 #include "platform/web/WebRequest.h"
 #include "progress/Util.h"
@@ -205,13 +202,7 @@ void ScreenController::ShowRewardAd() {
 
 void ScreenController::DisposeAllAds() { AdMobController::DisposeAllAds(); }
 void ScreenController::OnAdColonyVideoFinished(bool) { Log::Info("On AdColonyVideo Finished"); }
-void ScreenController::OpenPrivacyPolicy() {
-#ifdef NR_HAS_POLICY_LINK
-    PolicyLink::OpenLink();
-#else
-    Log::Warning("ScreenController::OpenPrivacyPolicy: no policy link in this build");
-#endif
-}
+void ScreenController::OpenPrivacyPolicy() { PolicyLink::OpenLink(); }
 
 Sequence ScreenController::GetPromo(std::string appName, std::string freeVersion, std::string os) {
     const ServiceEndpoint& service = ServiceEndpoint::Current();

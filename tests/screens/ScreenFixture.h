@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ads/AdMobController.h"
+#include "ads/GDPRDialogController.h"
 #include "ads/JQAdSettings.h"
 #include "dialogs/GenericDialogController.h"
 #include "generated/RegisterFolders.h"
@@ -56,6 +57,11 @@ protected:
         GenericDialogController::isDialogVisible = false;
         GenericDialogController::currentlyVisibleDialog = nullptr;
         Util::isTouchDetected = false;
+        GDPRDialogController::instance = nullptr;
+        GDPRDialogController::isVisible = false;
+        GDPRDialogController::playerHasMadeChoice = false;
+        GDPRDialogController::questionDoesNotApply = false;
+        GDPRDialogController::gdprChoice = GDPRDialogController::kNoChoice;
     }
     ~ScreenTest() override { std::filesystem::remove_all(dir); }
 
