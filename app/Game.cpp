@@ -11,6 +11,7 @@
 #include "app/DataDirLock.h"
 #include "app/QuitSignals.h"
 #include "generated/RegisterFolders.h"
+#include "ads/InterstitialPreview.h"
 #include "progress/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/setup/EngineServices.h"
@@ -156,6 +157,7 @@ int RunGame(const Options& options) {
     }
     if (options.level > 0) LevelManager::levelNo = options.level;
     engine.LoadScene(scene);
+    if (options.showInterstitial) InterstitialPreview::Add();
     // After the backend's start: its own handlers would end the loop on some signals only.
     QuitSignals signals;
     const auto started = std::chrono::steady_clock::now();
