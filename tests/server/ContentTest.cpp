@@ -159,6 +159,19 @@ TEST_F(ContentTest, OversizedAndOddRequestsAreRefusedAndTheServiceCarriesOn) {
     EXPECT_EQ(RawGet(port, "/gdpr/cst.xml").status, 200);
 }
 
+// Behind a balancer the pictures are fetched from the public address, whatever Host a client sends.
+TEST(PublicUrlTest, PromotionPicturesUseThePublicAddressNotTheHostHeader) {
+    ServiceProcess::Options o;
+    o.extraArgs = {"--public-url", "https://promo.example.org/"};
+    ServiceProcess service(o);
+    ASSERT_TRUE(service.Running()) << service.Error();
+    const RawReply r = RawExchange(service.Port(), "GET /apps/promo/getPromo.php?app=novaraider&freeVersion=false&os=android "
+                                                   "HTTP/1.1\r\nHost: evil.example[-]x\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(r.status, 200) << r.head;
+    EXPECT_EQ(r.body.rfind("https://promo.example.org/apps/promo/images/", 0), 0u) << r.body;
+    EXPECT_EQ(r.body.find("evil"), std::string::npos);
+}
+
 TEST_F(ContentTest, LogHasOneLineARequestWithoutQueryValues) {
     auto r = Fetch("/links/policy.html?app=com.secret.marker");
     ASSERT_TRUE(r->Succeeded());
