@@ -24,8 +24,7 @@ protected:
     }
 
     void SetUp() override {
-        database = ScratchDatabase(GetParam());
-        if (database.empty()) GTEST_SKIP() << PostgresSkipMessage();
+        NR_SCRATCH_DATABASE_OR_RETURN(database, GetParam());
         ServiceProcess::Options o;
         o.database = database.Url();
         service = std::make_unique<ServiceProcess>(o);
