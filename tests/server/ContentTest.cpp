@@ -178,6 +178,12 @@ TEST_F(ContentTest, LogHasOneLineARequestWithoutQueryValues) {
     const std::string log = service->Log();
     EXPECT_NE(log.find("GET /links/policy.html?app= 200"), std::string::npos) << log;
     EXPECT_EQ(log.find("com.secret.marker"), std::string::npos);
+    // A decoded line break in the path or a parameter name cannot start a line of its own.
+    RawGet(service->Port(), "/gdpr/x%0Dnovaraider-service:%20forged%0Aline?na%0Ame=1");
+    const std::string after = service->Log();
+    EXPECT_EQ(after.find("\nline"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\nme="), std::string::npos) << after;
+    EXPECT_NE(after.find("GET /gdpr/x%0Dnovaraider-service:%20forged%0Aline?na%0Ame= 404"), std::string::npos) << after;
 }
 
 } // namespace
