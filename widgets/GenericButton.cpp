@@ -47,7 +47,7 @@ void GenericButton::Start() {
     if (GameObject* text = Child(*this, "Text"))
         if (auto* mesh = text->GetComponent<TextMesh>()) mesh->SetText(mLabel);
     if (!mController)
-        if (GameObject* o = Engine::Current().Find("ScreenController")) mController = o->GetComponent<ScreenController>();
+        if (GameObject* o = Engine::Current().Find("ScreenController")) mController = o->GetComponent<ScreenButtonHandler>();
 }
 
 Vec2 GenericButton::PointerPosition() {
@@ -77,7 +77,7 @@ void GenericButton::OnMouseDown() {
     ShowDownState();
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseDownFromButton();
     mIsClicked = IsValidClick();
-    if (ScreenController* c = Controller(); c && !ContainerPlane()) c->HandleButtonClick(*this);
+    if (ScreenButtonHandler* c = Controller(); c && !ContainerPlane()) c->HandleButtonClick(*this);
     Invoke("HideDownState", kDownStateSeconds);
 }
 
@@ -106,7 +106,7 @@ bool GenericButton::IsValidClick() {
 
 void GenericButton::HandleKeyDownFromNonTouch() {
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseUpFromButton();
-    if (ScreenController* c = Controller()) c->HandleButtonClick(*this);
+    if (ScreenButtonHandler* c = Controller()) c->HandleButtonClick(*this);
 }
 
 bool GenericButton::HandleTabbingLeft() { return Controller() && Controller()->HandleTabbingLeft(*this); }

@@ -15,7 +15,7 @@
 #include "platform/render/Screen.h"
 #include "platform/tween/Tween.h"
 #include "progress/Util.h"
-#include "widgets/DialogShown.h"
+#include "widgets/DialogVisibility.h"
 #include "widgets/GenericButton.h"
 #include "widgets/WorldButton.h"
 
@@ -224,7 +224,7 @@ void SwipingPlane::HandleNonTouchInput() {
     }
     bool enter = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
                  Input::GetKeyDown(KeyCode::JoystickButton0);
-    if (enter && !DialogShown()) {
+    if (enter && !DialogVisibility::isDialogVisible) {
         if (isPageNavActive) {
             if (back) back->HandleKeyDownFromNonTouch();
         } else if (GameObject* item = GetItemAtIndex(currentItemIndex)) {

@@ -1,6 +1,7 @@
 #include "widgets/WidgetComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "widgets/ButtonController.h"
 #include "widgets/CardSetButton.h"
 #include "widgets/CloseDialogButton.h"
 #include "widgets/CountingText.h"
@@ -17,11 +18,12 @@
 #include "widgets/PulsationScript.h"
 #include "widgets/RubberButton.h"
 #include "widgets/ScorePopupItem.h"
-#include "widgets/ScreenController.h"
+#include "widgets/ScreenButtonHandler.h"
 #include "widgets/ScrollingPlane.h"
 #include "widgets/SoundToggleButton.h"
 #include "widgets/StarScript.h"
 #include "widgets/TimeCountingText.h"
+#include "widgets/TouchControl.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/TopBar.h"
 #include "widgets/SwipingPlane.h"
@@ -32,7 +34,7 @@
 using platform::ComponentRegistry;
 
 void RegisterWidgetComponents() {
-    ComponentRegistry::Register<ScreenController>();
+    ComponentRegistry::Register<ScreenButtonHandler>();
     ComponentRegistry::Register<IButtonHandler>();
     ComponentRegistry::Register<PassThroughPlane>();
     ComponentRegistry::Register<GenericButton>();
@@ -45,6 +47,8 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<InfoButton>();
     ComponentRegistry::Register<CloseDialogButton>();
     ComponentRegistry::Register<DifficultyButton>();
+    ComponentRegistry::Register<ButtonController>();
+    ComponentRegistry::Register<TouchControl>();
     ComponentRegistry::Register<TopBar>();
     ComponentRegistry::Register<HealthBar>();
     ComponentRegistry::Register<HealthTextBar>();

@@ -1,4 +1,0 @@
-#include "widgets/DialogShown.h"
-
-// No dialog framework yet below the planes: nothing is ever shown over them.
-bool DialogShown() { return false; }
