@@ -156,9 +156,13 @@ void WorldButton::DoneZoomOut() {
     }
 }
 
-// The dialog lives above the widgets; it takes its text by the named message "ShowText".
+// The dialog lives above the widgets and takes its text by the named message "ShowText"; a hidden
+// dialog's object is inactive and would take no message, so it is switched on first.
 void WorldButton::ShowCantPlay(const std::string& text) {
-    if (GameObject* dialog = cantPlayLevelDialog.Get()) dialog->SendMessage("ShowText", text);
+    if (GameObject* dialog = cantPlayLevelDialog.Get()) {
+        dialog->SetActive(true);
+        dialog->SendMessage("ShowText", text);
+    }
 }
 
 void WorldButton::PlayUnlockSequence() {
