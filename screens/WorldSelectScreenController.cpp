@@ -1,6 +1,7 @@
 #include "screens/WorldSelectScreenController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/MusicManager.h"
 #include "audio/SoundFxManager.h"
@@ -131,6 +132,7 @@ void WorldSelectScreenController::ShowLevelSelectSectionAds() {
 }
 
 void WorldSelectScreenController::Update() {
+    FollowFocus();
     if (GameObject* header = headerText.Get())
         if (ScrollingPlane* plane = worldScrollingPanel.Get())
             header->SetActive(!(plane->transform().position().y > plane->v3TopPos.y));
@@ -159,6 +161,39 @@ void WorldSelectScreenController::HandleButtonClick(GenericButton& button) {
 void WorldSelectScreenController::GotoPage(int pageNumber) {
     Log::Info("GotoPage ", pageNumber);
     activePageNumber = pageNumber;
+    // The page arrows are what mouse and TV-remote players page with: the plane goes to the page.
+    ShowPage(pageNumber - 1);
+}
+
+void WorldSelectScreenController::ShowPage(int itemIndex) {
+    SwipingPlane* plane = swipingPlane.Get();
+    GameObject* item = plane ? plane->GetItemAtIndex(itemIndex) : nullptr;
+    if (!item || plane->targetItemIndex == itemIndex) return;
+    plane->targetItemIndex = itemIndex;
+    plane->focusToItem(item);
+}
+
+void WorldSelectScreenController::FollowFocus() {
+    ButtonController* nav = buttonController.Get();
+    SwipingPlane* plane = swipingPlane.Get();
+    if (!nav || !plane || Util::isTouchDetected) return;
+    GenericButton* focus = nav->activeButton.Get();
+    if (!focus || focus == lastFocus.Get()) return;
+    lastFocus = focus;
+    if (!focus->GetComponent<WorldButton>()) return;
+    // Off the back button: Enter is the focused level's, not the back button's.
+    plane->isPageNavActive = false;
+    if (GameObject* home = Engine::Current().Find("HomeButton"))
+        if (auto* b = home->GetComponent<GenericButton>()) b->Unhighlight();
+    float x = focus->transform().localPosition().x;
+    int best = -1;
+    float bestDistance = 0;
+    for (int i = 0; i < plane->ItemCount(); ++i) {
+        float d = std::fabs(plane->GetItemAtIndex(i)->transform().localPosition().x - x);
+        if (best < 0 || d < bestDistance) best = i, bestDistance = d;
+    }
+    if (best >= 0) ShowPage(best);
+    activePageNumber = best + 1;
 }
 
 GenericButton* WorldSelectScreenController::GetLevelButton(int levelNumber) const {

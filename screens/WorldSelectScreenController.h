@@ -67,4 +67,8 @@ public:
 
 private:
     bool MoveFocus(GenericButton& from, Move move);
+    // Keys move the focus over the level buttons: the plane follows it to the focused button's page.
+    void FollowFocus();
+    void ShowPage(int itemIndex);
+    platform::Ref<GenericButton> lastFocus;
 };

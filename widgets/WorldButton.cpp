@@ -78,6 +78,23 @@ void WorldButton::Start() {
     if (GameObject* lock = Child(*this, "LockIcon")) lock->SetActive(isLocked);
     if (!LevelManager::IsBeaten(levelNo))
         if (GameObject* check = Child(*this, "CheckIcon")) check->SetActive(false);
+    ShowPriceAndBest();
+}
+
+// Optional labels of the world screen's look: the carrot price on a locked level, the best score on
+// a beaten one.
+void WorldButton::ShowPriceAndBest() {
+    auto label = [this](const char* name, bool shown, const std::string& text) {
+        if (GameObject* o = Child(*this, name)) {
+            o->SetActive(shown);
+            if (auto* mesh = o->GetComponentInChildren<TextMesh>(true)) mesh->SetText(text);
+        }
+    };
+    bool inTable = levelNo >= 1 && levelNo <= LevelManager::kLevelCount;
+    int price = inTable ? LevelManager::levelCoinsRequirement[static_cast<size_t>(levelNo - 1)] : 0;
+    label("PriceText", isLocked && inTable, std::to_string(price));
+    int best = LevelManager::GetBestScore(levelNo);
+    label("BestText", !isLocked && LevelManager::IsBeaten(levelNo) && best > 0, std::to_string(best));
 }
 
 void WorldButton::OnMouseDown() {
@@ -171,6 +188,7 @@ void WorldButton::PlayUnlockSequence() {
     if (GameObject* lock = Child(*this, "LockIcon"))
         if (auto* animator = lock->GetComponent<Animator>()) animator->SetBool("locked", false);
     isLocked = false;
+    ShowPriceAndBest();
     if (SoundFxManager* sfx = SoundFxManager::GetInstance()) sfx->Play(sfx->worldUnlockSound);
     if (ParticleSystem* ps = unlockingSequenceParticleSystem.Get()) {
         ps->gameObject().SetActive(true);

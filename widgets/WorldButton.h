@@ -51,6 +51,7 @@ public:
 
 private:
     void TweenHighlighterTo(float percent);
+    void ShowPriceAndBest();
     void ShowCantPlay(const std::string& text);
 
     platform::Ref<platform::StyledText> textETM;
