@@ -1,18 +1,25 @@
 #include "ads/AdsComponents.h"
 
 #include "ads/AdMobController.h"
+#include "ads/AdsController.h"
+#include "ads/FBAdController.h"
 #include "ads/GDPRDialog.h"
 #include "ads/GDPRDialogButtons.h"
 #include "ads/GDPRDialogController.h"
 #include "ads/PolicyLink.h"
+#include "ads/RewardAdListener.h"
+#include "ads/VideoAdsController.h"
 #include "platform/ComponentRegistry.h"
-
-using platform::ComponentRegistry;
 
 void RegisterAdsComponents() {
     AdMobController::ConnectVolume();
-    ComponentRegistry::Register<GDPRDialogController>();
-    ComponentRegistry::Register<GDPRDialog>();
-    ComponentRegistry::Register<GDPRDialogButtons>();
-    ComponentRegistry::Register<PolicyLink>();
+    platform::ComponentRegistry::Register<AdMobController>();
+    platform::ComponentRegistry::Register<AdsController>();
+    platform::ComponentRegistry::Register<RewardAdListener>();
+    platform::ComponentRegistry::Register<VideoAdsController>();
+    platform::ComponentRegistry::Register<FBAdController>();
+    platform::ComponentRegistry::Register<GDPRDialogController>();
+    platform::ComponentRegistry::Register<GDPRDialog>();
+    platform::ComponentRegistry::Register<GDPRDialogButtons>();
+    platform::ComponentRegistry::Register<PolicyLink>();
 }

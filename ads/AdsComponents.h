@@ -1,4 +1,3 @@
 #pragma once
-// The advertising folder's start-up: the ads' volume follows the sound, and the consent dialog's types
-// are known to scene and template files.
+// Registers the ad and consent component types for scene files and routes the sound volume to the ads.
 void RegisterAdsComponents();

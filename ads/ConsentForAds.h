@@ -1,7 +1,6 @@
 #pragma once
-// Where the consent dialog meets the ads and the maker's service. Stand-ins until the ad controller
-// takes the choice (SetConsent, DisposeAllAds) and the service address is a setting; then these
-// forward to them.
+// Where the consent dialog meets the ads and the maker's service: the ad controller takes the choice;
+// the service address is a stand-in until it is a setting.
 #include <string>
 #include <string_view>
 

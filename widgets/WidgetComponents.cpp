@@ -7,6 +7,7 @@
 #include "widgets/IButtonHandler.h"
 #include "widgets/InfoButton.h"
 #include "widgets/KeypadToggleButton.h"
+#include "widgets/MusicToggleButton.h"
 #include "widgets/OptionsButton.h"
 #include "widgets/PassThroughPlane.h"
 #include "widgets/RubberButton.h"
@@ -25,6 +26,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<RubberButton>();
     ComponentRegistry::Register<ToggleButton>();
     ComponentRegistry::Register<SoundToggleButton>();
+    ComponentRegistry::Register<MusicToggleButton>();
     ComponentRegistry::Register<KeypadToggleButton>();
     ComponentRegistry::Register<OptionsButton>();
     ComponentRegistry::Register<UndoButton>();

@@ -247,6 +247,7 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
     default: break;
     }
 
+    if (overlays->Ads().Handle(e)) return; // the remote's select key and pad buttons close an open ad
     if (e.type == SDL_KEYDOWN) {
         SDL_Keycode k = e.key.keysym.sym;
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;

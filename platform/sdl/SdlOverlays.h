@@ -6,6 +6,7 @@
 // the services are looked up each frame (AdNetwork::Find, GameService::Find).
 #include "platform/Math.h"
 #include "platform/sdl/PassView.h"
+#include "platform/sdl/SdlAdOverlay.h"
 
 namespace platform {
 
@@ -33,8 +34,11 @@ public:
     // Escape or Back; true when it closed a service screen (or was swallowed by an open ad).
     bool Back();
 
+    SdlAdOverlay& Ads() { return ads; }
+
 private:
     int width = 1280, height = 720;
+    SdlAdOverlay ads;
 };
 
 } // namespace platform

@@ -68,7 +68,7 @@ TEST_F(ConsentTest, NoThenAgreeStoresNpaAndHandsItToTheAds) {
     Click("GDPRDialog2/AgreeButton");
     EXPECT_EQ(Preferences::GetString("GDPR_npa", ""), "npa");
     EXPECT_EQ(Calls(), (Strings{"Changed npa"}));
-    EXPECT_TRUE(log.Contains("consent npa")) << log.Joined();
+    EXPECT_TRUE(log.Has("AdMobController.SetConsent npa")) << log.Joined();
 }
 
 TEST_F(ConsentTest, KeysAnswerTheQuestionToo) {

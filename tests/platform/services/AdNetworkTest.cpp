@@ -144,6 +144,19 @@ TEST_F(HouseAdTest, ScriptedAndSettingFailuresReportTheirMessage) {
     EXPECT_FALSE(inter->IsLoaded());
 }
 
+TEST_F(HouseAdTest, ASilentLoadIsNeverAnsweredAndALaterLoadStillIs) {
+    network->ScriptLoad(AdKind::Interstitial, HouseAdNetwork::Outcome::Silent());
+    auto inter = network->CreateInterstitialAd("i");
+    Watch(*inter, events, "inter");
+    inter->LoadAd(Request());
+    Frames(500);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(inter->IsLoaded());
+    inter->LoadAd(Request());
+    Frames(5);
+    EXPECT_EQ(events, (std::vector<std::string>{"inter loaded"}));
+}
+
 TEST_F(HouseAdTest, AScriptedThrowHitsExactlyTheNextCallOfItsKind) {
     auto banner = network->CreateBannerView("b", AdSize::SmartBanner(), AdPosition::Bottom);
     auto inter = network->CreateInterstitialAd("i");
