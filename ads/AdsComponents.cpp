@@ -6,20 +6,24 @@
 #include "ads/GDPRDialog.h"
 #include "ads/GDPRDialogButtons.h"
 #include "ads/GDPRDialogController.h"
+#include "ads/InterstitialPreview.h"
 #include "ads/PolicyLink.h"
 #include "ads/RewardAdListener.h"
 #include "ads/VideoAdsController.h"
 #include "platform/ComponentRegistry.h"
 
+using platform::ComponentRegistry;
+
 void RegisterAdsComponents() {
     AdMobController::ConnectVolume();
-    platform::ComponentRegistry::Register<AdMobController>();
-    platform::ComponentRegistry::Register<AdsController>();
-    platform::ComponentRegistry::Register<RewardAdListener>();
-    platform::ComponentRegistry::Register<VideoAdsController>();
-    platform::ComponentRegistry::Register<FBAdController>();
-    platform::ComponentRegistry::Register<GDPRDialogController>();
-    platform::ComponentRegistry::Register<GDPRDialog>();
-    platform::ComponentRegistry::Register<GDPRDialogButtons>();
-    platform::ComponentRegistry::Register<PolicyLink>();
+    ComponentRegistry::Register<AdMobController>();
+    ComponentRegistry::Register<AdsController>();
+    ComponentRegistry::Register<RewardAdListener>();
+    ComponentRegistry::Register<VideoAdsController>();
+    ComponentRegistry::Register<FBAdController>();
+    ComponentRegistry::Register<GDPRDialogController>();
+    ComponentRegistry::Register<GDPRDialog>();
+    ComponentRegistry::Register<GDPRDialogButtons>();
+    ComponentRegistry::Register<PolicyLink>();
+    ComponentRegistry::Register<InterstitialPreview>();
 }

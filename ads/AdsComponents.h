@@ -1,3 +1,4 @@
 #pragma once
-// Registers the ad and consent component types for scene files and routes the sound volume to the ads.
+// The advertising folder's start-up: the ads' volume follows the sound, and the ad and consent types are
+// known to scene and template files.
 void RegisterAdsComponents();

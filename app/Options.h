@@ -18,6 +18,8 @@ struct Options {
     std::string screenshot;
     std::string record;
     std::string replay;
+    std::string service; // the maker's web service; empty: assets/settings/service.json
+    bool showInterstitial = false; // ask for a house interstitial at start and show it once loaded
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help/--version, 2 on a bad option), or none to run.

@@ -20,7 +20,8 @@ class Sequence;
 struct SequenceId;
 namespace detail {
 class LifecycleQueues;
-}
+class Scheduler;
+} // namespace detail
 
 enum class SendOptions { RequireReceiver, DontRequireReceiver };
 
@@ -54,7 +55,7 @@ public:
     virtual void OnMouseDown() {}
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
-    // 2D contacts and triggers; reach every component of both objects.
+    // 2D contacts and triggers; reach the components of both objects whose class declares them.
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -106,6 +107,7 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class detail::LifecycleQueues; // keeps frameListIndex
+    friend class detail::Scheduler;       // keeps pendingCalls
     GameObject* owner = nullptr;
     SlotId id;
     bool enabledFlag = true;
@@ -115,6 +117,7 @@ private:
     bool started = false;
     bool destroyRequested = false;
     uint32_t frameListIndex[3] = {~0u, ~0u, ~0u};
+    mutable uint32_t pendingCalls = ~0u; // the scheduler's list of this component's delayed calls
 };
 
 // In the class body of every component: NR_COMPONENT(MyComponent, Component).
@@ -131,6 +134,16 @@ public:                                                                         
     static void Reflect(::platform::TypeBuilder<Class>& b);                                        \
                                                                                                    \
 private:
+
+// False when the class inherits the call straight from Component, so it need never be made to it; a
+// member hidden from us (private) counts as declared.
+#define NR_DECLARES(C, fn)                                                                          \
+    [] {                                                                                            \
+        if constexpr (requires { &C::fn; })                                                         \
+            return !std::is_same_v<decltype(&C::fn), decltype(&Component::fn)>;                     \
+        else                                                                                        \
+            return true;                                                                            \
+    }()
 
 template <class C, class Base> const ComponentType& MakeComponentType(const char* name) {
     static_assert(std::is_base_of_v<Component, C>, "a component class derives from Component");
@@ -158,10 +171,18 @@ template <class C, class Base> const ComponentType& MakeComponentType(const char
     if constexpr (!std::is_same_v<decltype(&C::Update), void (Component::*)()>) t->callbacks |= kCallUpdate;
     if constexpr (!std::is_same_v<decltype(&C::LateUpdate), void (Component::*)()>) t->callbacks |= kCallLateUpdate;
     if constexpr (!std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>) t->callbacks |= kCallFixedUpdate;
+    if (NR_DECLARES(C, OnTriggerEnter2D)) t->callbacks |= kCallTriggerEnter2D;
+    if (NR_DECLARES(C, OnTriggerStay2D)) t->callbacks |= kCallTriggerStay2D;
+    if (NR_DECLARES(C, OnTriggerExit2D)) t->callbacks |= kCallTriggerExit2D;
+    if (NR_DECLARES(C, OnCollisionEnter2D)) t->callbacks |= kCallCollisionEnter2D;
+    if (NR_DECLARES(C, OnCollisionExit2D)) t->callbacks |= kCallCollisionExit2D;
+    if (NR_DECLARES(C, OnTriggerEnter)) t->callbacks |= kCallTriggerEnter;
+    if (NR_DECLARES(C, OnCollisionEnter)) t->callbacks |= kCallCollisionEnter;
     TypeBuilder<C> b(*t);
     C::Reflect(b);
     return *t;
 }
+#undef NR_DECLARES
 
 template <class C>
 template <auto M, class... A>

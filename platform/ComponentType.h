@@ -25,6 +25,14 @@ enum CallbackBits : uint32_t {
     kCallUpdate = 1u << 0,
     kCallLateUpdate = 1u << 1,
     kCallFixedUpdate = 1u << 2,
+    // contact and trigger calls the class declares; the others are never made to it
+    kCallTriggerEnter2D = 1u << 3,
+    kCallTriggerStay2D = 1u << 4,
+    kCallTriggerExit2D = 1u << 5,
+    kCallCollisionEnter2D = 1u << 6,
+    kCallCollisionExit2D = 1u << 7,
+    kCallTriggerEnter = 1u << 8,
+    kCallCollisionEnter = 1u << 9,
 };
 
 struct MessageEntry {

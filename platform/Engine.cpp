@@ -16,6 +16,7 @@
 #include "platform/detail/ObjectStore.h"
 #include "platform/detail/SceneLoader.h"
 #include "platform/detail/Scheduler.h"
+#include "platform/detail/TagIndex.h"
 
 namespace platform {
 namespace {
@@ -53,6 +54,7 @@ struct Engine::Parts {
     detail::Scheduler scheduler;
     detail::Messenger messenger;
     detail::SceneLoader loader;
+    detail::TagIndex tags;
     RemapContext remap; // reused by every copy
 };
 
@@ -92,6 +94,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto* obj = new GameObject(std::move(name));
     obj->id = parts->store.AddObject(obj);
     obj->order = nextOrder++;
+    obj->sibling = nextSibling++;
     if (parent) {
         obj->tf.parentTf = parent;
         parent->children.push_back(&obj->tf);
@@ -121,11 +124,13 @@ GameObject* Engine::CreateFromDef(const ObjectDef& def, Transform* parent, bool 
         parts->store.RemoveRoot(obj);
     }
     obj->tagName = def.tag;
+    parts->tags.Add(*obj);
     obj->layer = def.layer;
     obj->activeFlag = def.active;
     obj->tf.localPos = def.position;
     obj->tf.localRot = Quat::Euler(def.rotation);
     obj->tf.localScl = def.scale;
+    obj->tf.Changed();
     return obj;
 }
 
@@ -201,6 +206,7 @@ void Engine::SetObjectActive(GameObject& obj, bool on) {
 void Engine::HierarchyChanged(GameObject& obj, bool wasActive) {
     auto& roots = parts->store.Roots();
     auto it = std::find(roots.begin(), roots.end(), &obj);
+    obj.sibling = nextSibling++; // it joined the end of its parent's children, or of the roots
     if (obj.tf.parentTf) {
         if (it != roots.end()) roots.erase(it);
     } else if (it == roots.end() && !obj.prototype) {
@@ -383,8 +389,15 @@ void Engine::DestroyComponentNow(Component& c) {
     if (it != obj.components.end()) obj.components.erase(it);
 }
 
+void Engine::SetObjectTag(GameObject& obj, std::string_view tag) {
+    parts->tags.Remove(obj);
+    obj.tagName = std::string(tag);
+    parts->tags.Add(obj);
+}
+
 void Engine::FreeObject(GameObject& obj) {
     while (!obj.tf.children.empty()) FreeObject(*obj.tf.children.back()->object);
+    parts->tags.Remove(obj);
     for (auto& c : obj.components) {
         parts->queues.RemoveFromFrameLists(*c);
         parts->store.FreeComponent(c->id);
@@ -401,9 +414,13 @@ void Engine::FreeObject(GameObject& obj) {
 // ---- look-ups
 
 GameObject* Engine::Find(std::string_view nameOrPath) const { return detail::Find(Roots(), nameOrPath); }
-GameObject* Engine::FindWithTag(std::string_view tag) const { return detail::FindWithTag(Roots(), tag); }
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    if (!detail::TagIndex::Indexed(tag)) return detail::FindWithTag(Roots(), tag);
+    return parts->tags.First(tag);
+}
 void Engine::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    detail::FindAllWithTag(Roots(), tag, out);
+    if (!detail::TagIndex::Indexed(tag)) detail::FindAllWithTag(Roots(), tag, out);
+    else parts->tags.All(tag, out);
 }
 void Engine::AllActiveObjects(std::vector<GameObject*>& out) const { detail::AllActive(Roots(), out); }
 
@@ -439,12 +456,14 @@ bool Engine::IsSequenceRunning(SequenceId id) const { return parts->scheduler.Is
 GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapContext& remap) {
     GameObject* obj = CreateObject(src.name, parent);
     obj->tagName = src.tagName;
+    parts->tags.Add(*obj);
     obj->layer = src.layer;
     obj->activeFlag = src.activeFlag;
     obj->prototype = false;
     obj->tf.localPos = src.tf.localPos;
     obj->tf.localRot = src.tf.localRot;
     obj->tf.localScl = src.tf.localScl;
+    obj->tf.Changed();
     obj->components.reserve(src.components.size());
     obj->tf.children.reserve(src.tf.children.size());
     remap.objects.emplace_back(src.id, obj);

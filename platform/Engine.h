@@ -157,6 +157,7 @@ private:
     struct Parts;
 
     void HierarchyChanged(GameObject& obj, bool wasActive);
+    void SetObjectTag(GameObject& obj, std::string_view tag);
     void SetObjectActive(GameObject& obj, bool on);
     void SetComponentEnabled(Component& c, bool on);
     void SendMessageTo(GameObject& obj, std::string_view name, const MessageArg& arg, SendOptions options,
@@ -196,6 +197,7 @@ private:
     platform::Clock clock;
     float fixedAccumulator = 0;
     uint64_t nextOrder = 1;
+    uint64_t nextSibling = 1;
     int building = 0; // > 0 while objects are built from data or copied: no lifecycle calls yet
     std::string sceneName;
     bool quitRequested = false;

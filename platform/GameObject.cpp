@@ -10,7 +10,10 @@ GameObject::~GameObject() = default;
 void* GameObject::operator new(std::size_t size) { return SizeClassPool::Allocate(size); }
 void GameObject::operator delete(void* p, std::size_t size) noexcept { SizeClassPool::Free(p, size); }
 
-void GameObject::SetTag(std::string_view t) { tagName = std::string(t); }
+void GameObject::SetTag(std::string_view t) {
+    if (tagName == t) return;
+    Engine::Current().SetObjectTag(*this, t);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &tf; t; t = t->parentTf)

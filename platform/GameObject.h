@@ -66,6 +66,8 @@ public:
     bool survivesSceneLoad() const;
     bool isPrototype() const { return prototype; }
     uint64_t sceneOrder() const { return order; }
+    // Grows with each join of the roots or of a parent's children: siblings sort by it in scene order.
+    uint64_t siblingOrder() const { return sibling; }
 
 private:
     friend class Engine;
@@ -76,6 +78,7 @@ private:
     std::string tagName = "Untagged";
     SlotId id;
     uint64_t order = 0;
+    uint64_t sibling = 0;
     bool activeFlag = true;
     bool destroyRequested = false;
     bool keepOnLoad = false;

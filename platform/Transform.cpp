@@ -2,24 +2,65 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace platform {
 
-Vec3 Transform::position() const {
-    if (!parentTf) return localPos;
-    return parentTf->TransformPoint(localPos);
+void Transform::Changed() {
+    if (++version == 0) version = 1;
+    for (Transform* c : children) c->Changed();
 }
 
-void Transform::SetPosition(Vec3 p) { localPos = parentTf ? parentTf->InverseTransformPoint(p) : p; }
+Vec3 Transform::position() const {
+    if (!parentTf) return localPos;
+    if (posVersion != version) {
+        worldPos = parentTf->TransformPoint(localPos);
+        posVersion = version;
+    }
+    return worldPos;
+}
 
-Quat Transform::rotation() const { return parentTf ? parentTf->rotation() * localRot : localRot; }
+void Transform::SetPosition(Vec3 p) {
+    localPos = parentTf ? parentTf->InverseTransformPoint(p) : p;
+    Changed();
+}
 
-void Transform::SetRotation(Quat q) { localRot = parentTf ? parentTf->rotation().Inverse() * q : q; }
+Quat Transform::rotation() const {
+    if (!parentTf) return localRot;
+    if (rotVersion != version) {
+        worldRot = parentTf->rotation() * localRot;
+        rotVersion = version;
+    }
+    return worldRot;
+}
 
-Vec3 Transform::lossyScale() const { return parentTf ? Vec3::Scale(parentTf->lossyScale(), localScl) : localScl; }
+Vec3 Transform::eulerAngles() const {
+    const Quat q = rotation();
+    // The very same rotation, bit for bit (so -0 is not 0), has the same angles.
+    if (!eulerKnown || std::memcmp(&q, &eulerOf, sizeof q) != 0) {
+        euler = q.EulerAngles();
+        eulerOf = q;
+        eulerKnown = true;
+    }
+    return euler;
+}
+
+void Transform::SetRotation(Quat q) {
+    localRot = parentTf ? parentTf->rotation().Inverse() * q : q;
+    Changed();
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!parentTf) return localScl;
+    if (scaleVersion != version) {
+        worldScale = Vec3::Scale(parentTf->lossyScale(), localScl);
+        scaleVersion = version;
+    }
+    return worldScale;
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = localRot * Vec3::Scale(localScl, local) + localPos;
@@ -49,12 +90,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parentTf = newParent;
     if (newParent) newParent->children.push_back(this);
+    Changed();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = parentTf ? parentTf->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScl = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        Changed();
     }
     Engine::Current().HierarchyChanged(*object, wasActive);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "server/PostgresSignupStore.h"
 #include "server/SqliteSignupStore.h"
 
 namespace service {
@@ -12,6 +13,8 @@ std::unique_ptr<SignupStore> OpenSignupStore(const std::string& database, std::s
         error = "no database given";
         return nullptr;
     }
+    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
+        return PostgresSignupStore::Open(database, error);
     return SqliteSignupStore::Open(database, error);
 }
 

@@ -270,8 +270,8 @@ int main(int argc, char** argv) {
                 most.enemies, least.shots, most.shots, least.effects, most.effects, least.objects, most.objects);
     std::printf("  enemies destroyed and respawned while measured: %d (%.1f a second)\n", arena.died - diedAtStart,
                 (arena.died - diedAtStart) / (n * kFrame));
-    std::printf("  frame time ms: mean %.3f  p50 %.3f  p95 %.3f  max %.3f\n", sumMs / n, Percentile(ms, 0.5),
-                Percentile(ms, 0.95), Percentile(ms, 1.0));
+    std::printf("  frame time ms: mean %.3f  p50 %.3f  p95 %.3f  p99 %.3f  max %.3f\n", sumMs / n, Percentile(ms, 0.5),
+                Percentile(ms, 0.95), Percentile(ms, 0.99), Percentile(ms, 1.0));
     std::printf("  heap allocations a frame: mean %.1f  p50 %.0f  p95 %.0f  max %.0f  frames with none: %d of %zu\n",
                 sumAlloc / n, Percentile(allocs, 0.5), Percentile(allocs, 0.95), Percentile(allocs, 1.0), zeroFrames,
                 ms.size());

@@ -36,23 +36,57 @@ bool CanRun(const Component* c) { return c && !c->IsDestroyed() && c->gameObject
 
 // ---- delayed calls
 
+bool Scheduler::Later(uint32_t a, uint32_t b) const {
+    const DelayedCall& x = delayedCalls[a];
+    const DelayedCall& y = delayedCalls[b];
+    return x.due != y.due ? x.due > y.due : x.order > y.order;
+}
+
 void Scheduler::Invoke(Component& c, std::string_view method, float delay) {
     const MessageEntry* e = c.GetType().FindMessage(method);
     if (!e || e->paramType) {
         Log::Error("Trying to Invoke method: ", c.GetType().name, ".", method, " couldn't be called.");
         return;
     }
-    delayedCalls.push_back({c.Id(), e, clock.time() + std::max(0.0f, delay), nextCallOrder++, clock.frameCount()});
+    uint32_t i;
+    if (!freeCalls.empty()) {
+        i = freeCalls.back();
+        freeCalls.pop_back();
+    } else {
+        i = static_cast<uint32_t>(delayedCalls.size());
+        delayedCalls.emplace_back();
+    }
+    delayedCalls[i] = {c.Id(), e, clock.time() + std::max(0.0f, delay), nextCallOrder++, clock.frameCount(), kNone,
+                       c.pendingCalls};
+    if (c.pendingCalls != kNone) delayedCalls[c.pendingCalls].prev = i;
+    c.pendingCalls = i;
+    callHeap.push_back(i);
+    std::push_heap(callHeap.begin(), callHeap.end(), [this](uint32_t a, uint32_t b) { return Later(a, b); });
+}
+
+void Scheduler::Unlink(uint32_t i, const Component& owner) {
+    DelayedCall& d = delayedCalls[i];
+    if (d.prev != kNone) delayedCalls[d.prev].next = d.next;
+    else owner.pendingCalls = d.next;
+    if (d.next != kNone) delayedCalls[d.next].prev = d.prev;
+    d.prev = d.next = kNone;
 }
 
 void Scheduler::CancelInvoke(const Component& c, std::string_view method) {
-    for (auto& d : delayedCalls)
-        if (d.entry && d.owner == c.Id() && (method.empty() || d.entry->name == method)) d.entry = nullptr;
+    for (uint32_t i = c.pendingCalls; i != kNone;) {
+        DelayedCall& d = delayedCalls[i];
+        const uint32_t next = d.next;
+        if (method.empty() || d.entry->name == method) {
+            Unlink(i, c);
+            d.entry = nullptr;
+        }
+        i = next;
+    }
 }
 
 bool Scheduler::IsInvoking(const Component& c, std::string_view method) const {
-    for (const auto& d : delayedCalls)
-        if (d.entry && d.owner == c.Id() && (method.empty() || d.entry->name == method)) return true;
+    for (uint32_t i = c.pendingCalls; i != kNone; i = delayedCalls[i].next)
+        if (method.empty() || delayedCalls[i].entry->name == method) return true;
     return false;
 }
 
@@ -60,28 +94,34 @@ void Scheduler::RunDelayedCalls() {
     // Calls scheduled in this frame, before this pass or during it, wait for a later one.
     const float now = clock.time();
     const int64_t frame = clock.frameCount();
-    due.clear();
-    for (size_t i = 0; i < delayedCalls.size(); ++i) {
-        const DelayedCall& d = delayedCalls[i];
-        if (d.entry && d.frame < frame && Due(now, d.due)) due.push_back(static_cast<uint32_t>(i));
+    auto later = [this](uint32_t a, uint32_t b) { return Later(a, b); };
+    deferred.clear();
+    while (!callHeap.empty()) {
+        const uint32_t i = callHeap.front();
+        DelayedCall& d = delayedCalls[i];
+        if (d.entry && !Due(now, d.due)) break;
+        std::pop_heap(callHeap.begin(), callHeap.end(), later);
+        callHeap.pop_back();
+        if (!d.entry) { // run or cancelled
+            freeCalls.push_back(i);
+            continue;
+        }
+        if (d.frame >= frame) {
+            deferred.push_back(i);
+            continue;
+        }
+        const MessageEntry* e = d.entry;
+        Component* c = store.ComponentAt(d.owner);
+        // A freed owner's calls are never unlinked: its list went with it.
+        if (c) Unlink(i, *c);
+        d.entry = nullptr;
+        freeCalls.push_back(i);
+        if (c && !c->IsDestroyed()) e->invoke(c, {});
     }
-    std::sort(due.begin(), due.end(), [this](uint32_t a, uint32_t b) {
-        const DelayedCall& x = delayedCalls[a];
-        const DelayedCall& y = delayedCalls[b];
-        return x.due != y.due ? x.due < y.due : x.order < y.order;
-    });
-    for (uint32_t i : due) {
-        DelayedCall d = delayedCalls[i];
-        if (!d.entry) continue; // cancelled by an earlier call of this pass
-        delayedCalls[i].entry = nullptr;
-        if (Component* c = store.ComponentAt(d.owner); c && !c->IsDestroyed()) d.entry->invoke(c, {});
+    for (uint32_t i : deferred) {
+        callHeap.push_back(i);
+        std::push_heap(callHeap.begin(), callHeap.end(), later);
     }
-    size_t w = 0;
-    for (size_t r = 0; r < delayedCalls.size(); ++r) {
-        if (!delayedCalls[r].entry || !store.ComponentAt(delayedCalls[r].owner)) continue;
-        delayedCalls[w++] = delayedCalls[r];
-    }
-    delayedCalls.resize(w);
 }
 
 // ---- sequences
@@ -189,7 +229,12 @@ void Scheduler::Clear() {
         if (s.handle) s.handle.destroy();
     sequences.clear();
     freeSequences.clear();
+    for (const DelayedCall& d : delayedCalls)
+        if (d.entry)
+            if (Component* c = store.ComponentAt(d.owner)) c->pendingCalls = kNone;
     delayedCalls.clear();
+    freeCalls.clear();
+    callHeap.clear();
 }
 
 } // namespace platform::detail

@@ -1,7 +1,8 @@
 #pragma once
 // Delayed calls (Invoke) and timed sequences: work a component asks to run in a later frame.
 // Neither runs in the frame it was scheduled in. Both belong to a component by handle and end
-// with it; the storage of both is reused, so a steady frame allocates nothing.
+// with it; the storage of both is reused, so a steady frame allocates nothing. Delayed calls wait
+// in a heap by due time; each component links its own, so cancelling one reads only that list.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -46,12 +47,14 @@ public:
     void Clear();
 
 private:
+    static constexpr uint32_t kNone = ~0u;
     struct DelayedCall {
         SlotId owner;
-        const MessageEntry* entry = nullptr;
+        const MessageEntry* entry = nullptr; // null once run or cancelled: its slot waits for the heap
         float due = 0;
         uint64_t order = 0;
         int64_t frame = 0; // the frame it was scheduled in
+        uint32_t prev = kNone, next = kNone; // the owner's list of its pending calls
     };
     struct SequenceSlot {
         Sequence::Handle handle;
@@ -61,6 +64,8 @@ private:
         bool cancelled = false;
     };
 
+    bool Later(uint32_t a, uint32_t b) const;
+    void Unlink(uint32_t call, const Component& owner);
     void Resume(uint32_t index);
     void Finish(uint32_t index);
     bool Ready(const WaitState& w) const;
@@ -68,7 +73,9 @@ private:
     const ObjectStore& store;
     const Clock& clock;
     std::vector<DelayedCall> delayedCalls;
-    std::vector<uint32_t> due; // indices of this pass's due calls, in running order
+    std::vector<uint32_t> freeCalls;
+    std::vector<uint32_t> callHeap; // by due time, then order of scheduling
+    std::vector<uint32_t> deferred; // due in this pass but scheduled in this frame
     uint64_t nextCallOrder = 1;
     std::vector<SequenceSlot> sequences;
     std::vector<uint32_t> freeSequences;

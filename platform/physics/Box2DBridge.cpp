@@ -261,18 +261,30 @@ void Box2DBridge::SyncFixtures() {
         }
         if (s.fixturesDirty) RebuildFixtures(int32_t(i));
     }
-    bool anyDynamicSolid = false;
+    // Box2D pairs solid fixtures only when one of their bodies is dynamic. A kinematic body none of
+    // whose solid colliders' layers meets a layer with a solid collider on a dynamic body can meet
+    // nothing there, yet would cost an island and broadphase pairs each step: we move it ourselves
+    // (IntegrateOwnBodies).
+    uint32_t dynamicLayers = 0;
     for (BodySlot& b : slots.bodies) {
         if (!b.used) continue;
         if (b.massDirty) ApplyMass(b);
-        if (b.type == RigidbodyType2D::Dynamic && b.body->GetFixtureList()) anyDynamicSolid = true;
+        if (b.type != RigidbodyType2D::Dynamic) continue;
+        for (int32_t ci : b.colliders) {
+            const ColliderSlot& s = slots.colliders[size_t(ci)];
+            if (!s.fixtures.empty()) dynamicLayers |= 1u << s.layer;
+        }
     }
-    // Box2D pairs solid fixtures only when one of their bodies is dynamic. A kinematic body with
-    // nothing solid on it, or in a world without a solid dynamic body, can meet nothing there, yet
-    // would cost an island and broadphase pairs each step: we move it ourselves (IntegrateOwnBodies).
     for (BodySlot& b : slots.bodies) {
         if (!b.used) continue;
-        const bool own = b.type == RigidbodyType2D::Kinematic && (!b.body->GetFixtureList() || !anyDynamicSolid);
+        bool own = false;
+        if (b.type == RigidbodyType2D::Kinematic) {
+            own = true;
+            for (int32_t ci : b.colliders) {
+                const ColliderSlot& s = slots.colliders[size_t(ci)];
+                if (!s.fixtures.empty() && (settings.LayerCollisionMask(s.layer) & dynamicLayers)) own = false;
+            }
+        }
         if (own == b.body->IsEnabled()) b.body->SetEnabled(!own);
     }
 }

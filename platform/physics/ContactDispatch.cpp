@@ -12,13 +12,14 @@ namespace platform {
 
 namespace {
 
-// Calls fn on each component of obj while live() holds.
-template <class Live, class Fn> void Send(GameObject& obj, Live&& live, Fn&& fn) {
+// Calls fn on each component of obj whose class declares the call (bit) while live() holds.
+template <class Live, class Fn> void Send(GameObject& obj, uint32_t bit, Live&& live, Fn&& fn) {
     const auto& comps = obj.Components();
     const size_t n = comps.size(); // components added by a call wait for the next event
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
-        if (!live()) return;
         Component* c = comps[i].get();
+        if (!(c->GetType().callbacks & bit)) continue;
+        if (!live()) return;
         if (c->IsDestroyed()) continue;
         fn(*c);
     }
@@ -55,11 +56,11 @@ struct ContactDispatch::Sides {
         pairs->pairs[size_t(index)].delivered |= side;
         return true;
     }
-    template <class Fn> void SendA(Fn&& fn) {
-        if (Mark(1)) Send(a->gameObject(), [&] { return Live(); }, fn);
+    template <class Fn> void SendA(uint32_t bit, Fn&& fn) {
+        if (Mark(1)) Send(a->gameObject(), bit, [&] { return Live(); }, fn);
     }
-    template <class Fn> void SendB(Fn&& fn) {
-        if (Mark(2)) Send(b->gameObject(), [&] { return Live(); }, fn);
+    template <class Fn> void SendB(uint32_t bit, Fn&& fn) {
+        if (Mark(2)) Send(b->gameObject(), bit, [&] { return Live(); }, fn);
     }
 };
 
@@ -140,8 +141,11 @@ void ContactDispatch::CallTrigger(const ContactEvent& e, Sides& s) {
         else if (e.kind == ContactKind::TriggerStay) c.OnTriggerStay2D(other);
         else c.OnTriggerExit2D(other);
     };
-    s.SendA([&](Component& c) { call(c, b); });
-    s.SendB([&](Component& c) { call(c, a); });
+    const uint32_t bit = e.kind == ContactKind::TriggerEnter  ? kCallTriggerEnter2D
+                         : e.kind == ContactKind::TriggerStay ? kCallTriggerStay2D
+                                                              : kCallTriggerExit2D;
+    s.SendA(bit, [&](Component& c) { call(c, b); });
+    s.SendB(bit, [&](Component& c) { call(c, a); });
 }
 
 void ContactDispatch::CallCollision(const ContactEvent& e, Sides& s) {
@@ -173,11 +177,12 @@ void ContactDispatch::CallCollision(const ContactEvent& e, Sides& s) {
         toB.contacts[k] = d.contacts[k];
         toB.contacts[k].normal = -d.contacts[k].normal;
     }
-    s.SendA([&](Component& c) {
+    const uint32_t bit = exit ? kCallCollisionExit2D : kCallCollisionEnter2D;
+    s.SendA(bit, [&](Component& c) {
         if (exit) c.OnCollisionExit2D(toA);
         else c.OnCollisionEnter2D(toA);
     });
-    s.SendB([&](Component& c) {
+    s.SendB(bit, [&](Component& c) {
         if (exit) c.OnCollisionExit2D(toB);
         else c.OnCollisionEnter2D(toB);
     });
@@ -187,11 +192,12 @@ void ContactDispatch::Call3D(Sides& s) {
     auto& a = static_cast<Collider3D&>(*s.a);
     auto& b = static_cast<Collider3D&>(*s.b);
     const bool trigger = a.isTrigger || b.isTrigger;
-    s.SendA([&](Component& c) {
+    const uint32_t bit = trigger ? kCallTriggerEnter : kCallCollisionEnter;
+    s.SendA(bit, [&](Component& c) {
         if (trigger) c.OnTriggerEnter(b);
         else c.OnCollisionEnter(b);
     });
-    s.SendB([&](Component& c) {
+    s.SendB(bit, [&](Component& c) {
         if (trigger) c.OnTriggerEnter(a);
         else c.OnCollisionEnter(a);
     });

@@ -1,7 +1,8 @@
 #pragma once
 // Makes the contact and trigger calls of a step, and the exit calls of a collider that leaves: each
-// call reaches every component of both objects. Enter and stay calls stop as soon as either side
-// leaves or is destroyed; exits always finish. Exit calls that remove more colliders nest.
+// call reaches the components of both objects whose class declares it. Enter and stay calls stop as
+// soon as either side leaves or is destroyed; exits always finish. Exit calls that remove more
+// colliders nest.
 #include <cstdint>
 #include <deque>
 #include <vector>

@@ -72,6 +72,12 @@ Rigidbody2D* PhysicsSlots::AttachedBody(const Collider2D& c) const {
 bool PhysicsSlots::RefreshGeometry(ColliderSlot& s, Collider2D& c, bool step) {
     GameObject& go = c.gameObject();
     Transform& t = go.transform();
+    // Neither moved nor changed since the last refresh: the geometry stands, the step's pose moves on.
+    if (s.valid && s.tfVersion == t.Version() && c.isTrigger == s.trigger &&
+        uint8_t(PhysicsSettings::ClampLayer(go.layer)) == s.layer && !c.ShapeChangedSinceBuilt()) {
+        if (step) s.prevXf = s.xf;
+        return true;
+    }
     Vec3 p = t.position();
     Vec3 sc = t.lossyScale();
     if (!Finite(p) || !Finite(sc)) {
@@ -116,6 +122,7 @@ bool PhysicsSlots::RefreshGeometry(ColliderSlot& s, Collider2D& c, bool step) {
     } else {
         s.aabb = s.shape.ComputeAABB(xf);
     }
+    s.tfVersion = t.Version();
     return true;
 }
 

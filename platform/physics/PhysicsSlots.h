@@ -29,6 +29,7 @@ struct ColliderSlot {
     bool refilter = false;  // its layer changed: Box2D filters its fixtures again
     bool circle = false;
     uint8_t layer = 0;
+    uint32_t tfVersion = 0; // the transform's version at the last refresh
     int32_t body = -1;      // index in bodies; -1 acts as static
     bool child = false;     // on a child of its body's object: fixtures carry relXf
     SlotId object;

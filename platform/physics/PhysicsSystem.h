@@ -7,7 +7,8 @@
 // as Destroy is asked for it; its exits come when it is disabled at the end of the frame.
 // A service of its Engine: added where the engine is built (or by the first physics component
 // enabled in an engine without one) and destroyed with it. Overlaps are those at the start
-// of the step, as Box2D reports its own; a call reaches every component of both objects.
+// of the step, as Box2D reports its own; a call reaches the components of both objects whose class
+// declares it.
 // It composes the parts: the slots, the settings, the Box2D bridge, the trigger world, the 3D
 // boxes, the queries and the contact dispatch.
 #include <box2d/box2d.h>

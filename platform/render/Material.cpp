@@ -20,6 +20,7 @@ Color Material::GetColor(std::string_view p) const {
 }
 
 void Material::SetColor(std::string_view p, Color c) {
+    if (p == "_Color") tint = c;
     if (auto* e = FindProp(colors, p)) e->value = c;
     else colors.push_back({std::string(p), c});
 }

@@ -33,7 +33,7 @@ public:
 
     Color GetColor(std::string_view prop) const;
     void SetColor(std::string_view prop, Color c);
-    Color color() const { return GetColor("_Color"); }
+    Color color() const { return tint; } // "_Color", read for every drawn item
     void SetColor(Color c) { SetColor("_Color", c); }
 
     float GetFloat(std::string_view prop) const;
@@ -65,6 +65,7 @@ private:
     };
     TextureSlot& Slot(std::string_view prop);
     std::vector<ColorProp> colors;
+    Color tint{}; // "_Color" as in colors
     std::vector<FloatProp> floats;
     std::vector<TextureProp> textures;
 };

@@ -1,9 +1,11 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SortingLayers.h"
 
 namespace platform {
 
@@ -43,6 +45,7 @@ void RenderSystem::Build() {
     }
 
     Renderer::CompactRegistry();
+    const uint32_t layersVersion = SortingLayers::Version();
     list.items.clear();
     seen.clear();
     for (Renderer* r : Renderer::Registered()) {
@@ -57,7 +60,7 @@ void RenderSystem::Build() {
                 item.renderer = r;
                 item.material = r->sharedMaterial();
                 item.blend = item.material ? item.material->blend : BlendMode::Alpha;
-                item.layerOrder = r->sortingLayerID();
+                item.layerOrder = r->sortingLayerID(layersVersion);
                 item.sortingOrder = r->sortingOrder;
                 item.z = r->transform().position().z;
                 item.seq = r->CreationIndex();
@@ -76,17 +79,28 @@ void RenderSystem::Build() {
         if (anyCamera != r->isVisible()) seen.push_back({r, anyCamera});
     }
 
-    const auto& items = list.items;
-    auto backToFront = [&items](uint32_t a, uint32_t b) {
-        const DrawItem& x = items[a];
-        const DrawItem& y = items[b];
-        if (x.layerOrder != y.layerOrder) return x.layerOrder < y.layerOrder;
-        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
-        if (x.z != y.z) return x.z > y.z;
-        return x.seq < y.seq;
+    // Back to front: layer, then order in it, then far z first, then creation. Each renderer has its
+    // own creation index, so no two keys are equal and the result is the comparison's own.
+    auto flip = [](int32_t v) { return uint64_t(uint32_t(v) ^ 0x80000000u); };
+    auto nearness = [](float z) {
+        if (z == 0) z = 0; // -0 sorts as 0
+        uint32_t u;
+        std::memcpy(&u, &z, sizeof u);
+        u = (u & 0x80000000u) ? ~u : u | 0x80000000u; // ascending with z
+        return uint64_t(~u);                          // far (large z) first
     };
-    for (size_t i = 0; i < list.passCount; ++i)
-        std::sort(list.passes[i].items.begin(), list.passes[i].items.end(), backToFront);
+    for (size_t i = 0; i < list.passCount; ++i) {
+        auto& order = list.passes[i].items;
+        keys.clear();
+        for (uint32_t index : order) {
+            const DrawItem& x = list.items[index];
+            keys.push_back({flip(x.layerOrder) << 32 | flip(x.sortingOrder), nearness(x.z) << 32 | x.seq, index});
+        }
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        });
+        for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].item;
+    }
 }
 
 void RenderSystem::SendVisibilityCalls() {

@@ -3,6 +3,7 @@
 // backend, then sends the visibility calls (OnBecameVisible / OnBecameInvisible) for renderers whose
 // "seen by some camera" state changed. Add it to the engine (Engine::AddSystem); the headless backend
 // only builds the list, which tests read. Vectors are reused: no allocation per frame once warm.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -37,6 +38,12 @@ private:
     };
     std::vector<Seen> seen;
     std::vector<Component*> scratch;
+    // A pass's items as sort keys (layer, order, z far to near, creation): sorted without reading the items.
+    struct SortKey {
+        uint64_t high, low;
+        uint32_t item;
+    };
+    std::vector<SortKey> keys;
     RenderBackend* backend = nullptr;
 };
 

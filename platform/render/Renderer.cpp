@@ -65,6 +65,15 @@ void Renderer::CompactRegistry() {
 
 int Renderer::sortingLayerID() const { return SortingLayers::OrderOf(sortingLayerName); }
 
+int Renderer::sortingLayerID(uint32_t layersVersion) const {
+    if (orderVersion != layersVersion || orderName != sortingLayerName) {
+        orderOf = SortingLayers::OrderOf(sortingLayerName);
+        orderName = sortingLayerName;
+        orderVersion = layersVersion;
+    }
+    return orderOf;
+}
+
 Material* Renderer::material() {
     if (!ownMaterial) {
         mat = std::make_shared<Material>(mat ? *mat : *Material::Default());

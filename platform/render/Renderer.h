@@ -31,6 +31,8 @@ public:
     void Awake() override;
 
     int sortingLayerID() const;
+    // The same, kept while the name and the order (SortingLayers::Version) stay as they were.
+    int sortingLayerID(uint32_t layersVersion) const;
     void SetSortingLayer(std::string name) { sortingLayerName = std::move(name); }
 
     // This renderer's own material: the first call copies the shared one, later calls return that copy.
@@ -64,6 +66,9 @@ private:
     bool visible = false;
     size_t slot = SIZE_MAX;
     uint32_t creation = 0;
+    mutable std::string orderName; // the layer name orderOf was found for
+    mutable uint32_t orderVersion = 0;
+    mutable int orderOf = 0;
 };
 
 Color operator*(Color a, Color b);

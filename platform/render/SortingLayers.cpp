@@ -13,8 +13,15 @@ namespace platform {
 
 namespace {
 
+uint32_t NextVersion() {
+    static uint32_t versions = 0; // across engines, so a new engine's order never passes for an old one
+    if (++versions == 0) ++versions;
+    return versions;
+}
+
 // The order of the current engine; a new engine starts at the built-in order.
 struct SortingLayersState {
+    uint32_t version = NextVersion();
     std::vector<std::string> names{"Background", "Default", "ParticleLayer", "Foreground", "UI"};
     std::set<std::string, std::less<>> reported;
     std::filesystem::path checkedRoot;
@@ -30,6 +37,7 @@ void LoadProjectOrder() {
     if (s.checked && s.checkedRoot == root) return;
     s.checked = true;
     s.checkedRoot = root;
+    s.version = NextVersion();
     if (root.empty()) return;
     std::error_code ec;
     auto file = root / "settings" / "sorting_layers.json";
@@ -64,6 +72,12 @@ void SortingLayers::Set(std::vector<std::string> names) {
     SortingLayersState& s = TheState();
     s.names = std::move(clean);
     s.reported.clear();
+    s.version = NextVersion();
+}
+
+uint32_t SortingLayers::Version() {
+    LoadProjectOrder();
+    return TheState().version;
 }
 
 bool SortingLayers::Load(const std::filesystem::path& file) {

@@ -1,4 +1,5 @@
 #include "AdMobFixture.h"
+#include "ads/InterstitialPreview.h"
 
 using namespace platform;
 
@@ -94,4 +95,14 @@ TEST(AdMobClockTest, ARequestAtTheClocksZeroCountsAsNoRequest) {
         EXPECT_EQ(network->Loads().size(), 2u) << "the stamp 0 means none: the unshown one is replaced";
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(AdMobTest, ThePreviewAsksForAnInterstitialAndShowsItOnceLoaded) {
+    InterstitialPreview::Add();
+    Frames(1);
+    EXPECT_EQ(LoadsOf(AdKind::Interstitial), 1u);
+    EXPECT_FALSE(network->CurrentScreen().fullScreenOpen);
+    Frames(6);
+    EXPECT_TRUE(network->CurrentScreen().fullScreenOpen);
+    EXPECT_TRUE(AdMobController::IsInterstitialOpen());
 }

@@ -267,4 +267,60 @@ TEST_F(LifecycleTest, AnObjectDestroyedEarlierInTheFrameGetsNoMorePerFrameCalls)
     EXPECT_EQ(Calls(), (Strings{"v.OnDisable", "v.OnDestroy"})) << "no Update after the Destroy in the same frame";
 }
 
+// The tag look-ups read the engine's index; they must answer as a walk over the whole scene would,
+// order included, while objects are retagged, moved between parents, deactivated and destroyed.
+TEST_F(LifecycleTest, TagLookUpsMatchAWalkOfTheSceneThroughEveryChange) {
+    std::vector<ObjectRef> objects;
+    auto walk = [&](std::string_view tag) {
+        std::vector<GameObject*> all, tagged;
+        engine.AllActiveObjects(all);
+        for (GameObject* o : all)
+            if (o->CompareTag(tag)) tagged.push_back(o);
+        return tagged;
+    };
+    uint32_t seed = 7;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const char* const tags[] = {"Enemy", "Player", "Untagged"};
+    for (int step = 0; step < 400; ++step) {
+        GameObject* pick = objects.empty() ? nullptr : objects[next(uint32_t(objects.size()))].Get();
+        switch (next(6)) {
+        case 0:
+        case 1: {
+            GameObject* o = engine.CreateObject("O" + std::to_string(step), pick && next(2) ? &pick->transform() : nullptr);
+            o->SetTag(tags[next(3)]);
+            objects.emplace_back(o);
+            break;
+        }
+        case 2:
+            if (pick) pick->SetTag(tags[next(3)]);
+            break;
+        case 3:
+            if (pick) {
+                GameObject* other = objects[next(uint32_t(objects.size()))].Get();
+                if (other && !other->transform().IsChildOf(pick->transform()) && next(3))
+                    pick->transform().SetParent(&other->transform());
+                else pick->transform().SetParent(nullptr);
+            }
+            break;
+        case 4:
+            if (pick) pick->SetActive(!pick->activeSelf());
+            break;
+        case 5:
+            if (pick) engine.Destroy(pick);
+            break;
+        }
+        if (step % 7 == 0) Frames(1); // destroyed objects are freed at the end of a frame
+        for (const char* tag : {"Enemy", "Player"}) {
+            std::vector<GameObject*> found;
+            engine.FindGameObjectsWithTag(tag, found);
+            const std::vector<GameObject*> expected = walk(tag);
+            ASSERT_EQ(found, expected) << "step " << step << ", tag " << tag;
+            EXPECT_EQ(engine.FindWithTag(tag), expected.empty() ? nullptr : expected.front()) << "step " << step;
+        }
+    }
+}
+
 } // namespace

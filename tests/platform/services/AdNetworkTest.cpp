@@ -232,6 +232,16 @@ TEST(EventTest, AHandlerRemovedDuringARaiseIsNotCalledInIt) {
     EXPECT_EQ(calls.back(), "late 2");
 }
 
+TEST(EventTest, AnEventDestroyedByItsHandlerEndsItsRaiseSafely) {
+    auto e = std::make_unique<Event<>>();
+    int later = 0;
+    e->Add([&] { e.reset(); });
+    e->Add([&] { ++later; });
+    e->Invoke();
+    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(later, 0) << "the handlers went with their event";
+}
+
 TEST_F(HouseAdTest, RewardedVideoRunsItsFlowInOrderAcrossFrames) {
     auto video = network->RewardedVideo();
     Watch(*video, events, "video");
