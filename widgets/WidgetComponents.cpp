@@ -5,6 +5,7 @@
 #include "widgets/CountingText.h"
 #include "widgets/CrossFade.h"
 #include "widgets/DifficultyButton.h"
+#include "widgets/GGUIButton.h"
 #include "widgets/GenericButton.h"
 #include "widgets/HealthBar.h"
 #include "widgets/HealthTextBar.h"
@@ -42,6 +43,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<InfoButton>();
     ComponentRegistry::Register<CloseDialogButton>();
     ComponentRegistry::Register<DifficultyButton>();
+    ComponentRegistry::Register<GGUIButton>();
     ComponentRegistry::Register<TopBar>();
     ComponentRegistry::Register<HealthBar>();
     ComponentRegistry::Register<HealthTextBar>();
