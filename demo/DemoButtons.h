@@ -9,10 +9,10 @@
 #include "platform/Handle.h"
 #include "platform/Sequence.h"
 #include "widgets/GenericButton.h"
-#include "widgets/ScreenController.h"
+#include "widgets/ScreenButtonHandler.h"
 
-class DemoButtons : public ScreenController {
-    NR_COMPONENT(DemoButtons, ScreenController)
+class DemoButtons : public ScreenButtonHandler {
+    NR_COMPONENT(DemoButtons, ScreenButtonHandler)
 public:
     static constexpr float kAdWaitSeconds = 5.0f; // for a full-screen ad to load before it is shown
 

@@ -1,6 +1,7 @@
 #include "widgets/WidgetComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "widgets/ButtonController.h"
 #include "widgets/CloseDialogButton.h"
 #include "widgets/CountingText.h"
 #include "widgets/CrossFade.h"
@@ -18,10 +19,11 @@
 #include "widgets/PulsationScript.h"
 #include "widgets/RubberButton.h"
 #include "widgets/ScorePopupItem.h"
-#include "widgets/ScreenController.h"
+#include "widgets/ScreenButtonHandler.h"
 #include "widgets/SoundToggleButton.h"
 #include "widgets/StarScript.h"
 #include "widgets/TimeCountingText.h"
+#include "widgets/TouchControl.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/TopBar.h"
 #include "widgets/UndoButton.h"
@@ -29,7 +31,7 @@
 using platform::ComponentRegistry;
 
 void RegisterWidgetComponents() {
-    ComponentRegistry::Register<ScreenController>();
+    ComponentRegistry::Register<ScreenButtonHandler>();
     ComponentRegistry::Register<IButtonHandler>();
     ComponentRegistry::Register<PassThroughPlane>();
     ComponentRegistry::Register<GenericButton>();
@@ -44,6 +46,8 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<CloseDialogButton>();
     ComponentRegistry::Register<DifficultyButton>();
     ComponentRegistry::Register<GGUIButton>();
+    ComponentRegistry::Register<ButtonController>();
+    ComponentRegistry::Register<TouchControl>();
     ComponentRegistry::Register<TopBar>();
     ComponentRegistry::Register<HealthBar>();
     ComponentRegistry::Register<HealthTextBar>();
