@@ -151,6 +151,11 @@ void GDPRDialogController::Start() { StartSequence(GetText()); }
 
 Sequence GDPRDialogController::GetText() {
     if (url.empty()) url = DefaultUrl();
+    if (url.empty()) {
+        Log::Warning("GDPRDialogController::GetText no web service address; the built-in wording is used");
+        CheckIfShouldAutoShowDialog();
+        co_return;
+    }
     auto request = WebRequest::Get(url, {{"Accept", "*/*"}, {"User-Agent", kUserAgent}}, kTimeoutSeconds,
                                    kMaxDocumentBytes);
     co_await WaitDone(request);
