@@ -110,6 +110,7 @@ Component* Engine::AddComponent(GameObject& obj, std::unique_ptr<Component> c) {
     raw->id = parts->store.AddComponent(raw);
     raw->owner = &obj;
     obj.components.emplace_back(raw);
+    obj.componentCalls |= raw->GetType().callbacks;
     if (building == 0 && !obj.prototype && !obj.destroyRequested && obj.activeInHierarchy()) {
         RunAwake(*raw);
         RunEnable(*raw);
@@ -387,6 +388,8 @@ void Engine::DestroyComponentNow(Component& c) {
     auto it = std::find_if(obj.components.begin(), obj.components.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != obj.components.end()) obj.components.erase(it);
+    obj.componentCalls = 0;
+    for (const auto& k : obj.components) obj.componentCalls |= k->GetType().callbacks;
 }
 
 void Engine::SetObjectTag(GameObject& obj, std::string_view tag) {
