@@ -11,6 +11,7 @@
 #include "app/DataDirLock.h"
 #include "app/QuitSignals.h"
 #include "generated/RegisterFolders.h"
+#include "ads/InterstitialPreview.h"
 #include "progress/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/setup/EngineServices.h"
@@ -26,6 +27,9 @@
 #include "platform/pointer/PointerSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/services/GameService.h"
+#include "platform/web/ServiceEndpoint.h"
+#include "scenery/FrameRateDisplay.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -94,6 +98,10 @@ int RunGame(const Options& options) {
     RegisterFolders();
 
     if (options.validate) return Validate(engine);
+    if (!options.service.empty() && !ServiceEndpoint::Current().SetBaseUrl(options.service)) {
+        std::fprintf(stderr, "novaraider: --service: \"%s\" is not an http or https address\n", options.service.c_str());
+        return 2;
+    }
 
     DataDirLock dataLock(prefs.Directory());
     if (dataLock.state() == DataDirLock::State::Taken) {
@@ -150,7 +158,11 @@ int RunGame(const Options& options) {
         return 2;
     }
     if (options.level > 0) LevelManager::levelNo = options.level;
+    FrameRateDisplay::Install(options.showFps); // in every scene, for F3
+    if (options.showLeaderboard)
+        GameService::Current().Authenticate([](bool ok) { if (ok) GameService::Current().ShowLeaderboardUI(); });
     engine.LoadScene(scene);
+    if (options.showInterstitial) InterstitialPreview::Add();
     // After the backend's start: its own handlers would end the loop on some signals only.
     QuitSignals signals;
     const auto started = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "audio/AudioComponentsGame.h"
 
+#include "audio/MusicManager.h"
 #include "audio/PooledAudioSource.h"
 #include "audio/SoundFxManager.h"
 #include "platform/ComponentRegistry.h"
@@ -7,4 +8,5 @@
 void RegisterAudioComponentsGame() {
     platform::ComponentRegistry::Register<SoundFxManager>();
     platform::ComponentRegistry::Register<PooledAudioSource>();
+    platform::ComponentRegistry::Register<MusicManager>();
 }

@@ -1,12 +1,49 @@
 #!/usr/bin/env bash
-# Builds the game (release) and plays it: in a window where there is a display, headless otherwise.
+# Builds the game and its web service (release) and plays it: in a window where there is a display,
+# headless otherwise. The service runs beside the game on a free loopback port (sign-ups kept in its
+# default SQLite file) and stops when the game ends; a --service of your own is used instead.
 # Every argument goes on to the game (see `novaraider --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup-deps.sh
 cmake --preset release -G Ninja >/dev/null
-cmake --build --preset release -j "${NR_JOBS:-$(nproc)}" --target novaraider
+cmake --build --preset release -j "${NR_JOBS:-$(nproc)}" --target novaraider novaraider-service
 args=("$@")
+
+own_service=""
+for a in "${args[@]}"; do
+  case "$a" in --service | --service=*) own_service=1 ;; esac
+done
+service_pid=""
+scratch="$(mktemp -d)"
+stop_service() {
+  if [ -n "$service_pid" ]; then
+    kill -TERM "$service_pid" 2>/dev/null || true
+    wait "$service_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap stop_service EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+if [ -z "$own_service" ]; then
+  build/release/server/novaraider-service --port 0 >"$scratch/out" 2>"$scratch/log" &
+  service_pid=$!
+  url=""
+  for _ in $(seq 100); do
+    url="$(sed -n 's/^novaraider-service: listening on //p' "$scratch/out")"
+    if [ -n "$url" ] || ! kill -0 "$service_pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if [ -n "$url" ]; then
+    echo "Web service at $url until the game ends."
+    args=(--service "$url" "${args[@]}")
+  else
+    echo "The web service did not start; playing without it:" >&2
+    cat "$scratch/log" >&2
+    service_pid=""
+  fi
+fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # What the game will run, read from the arguments as it reads them.
   scene=DemoScene frames=""
@@ -27,4 +64,6 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     "$seconds s of game time, computed as fast as the machine can."
   args=(--headless "${args[@]}")
 fi
-exec build/release/app/novaraider "${args[@]}"
+status=0
+build/release/app/novaraider "${args[@]}" || status=$?
+exit "$status"

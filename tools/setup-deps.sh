@@ -8,6 +8,7 @@ pkgs=(
   libbox2d-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libimgui-dev
   libvorbis-dev libpng-dev librsvg2-bin fonts-dejavu-core xvfb xauth
+  libsqlite3-dev libpq-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

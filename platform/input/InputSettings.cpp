@@ -242,6 +242,8 @@ InputSettings InputSettings::Defaults() {
         {"BButton", {KeyCode::JoystickButton1}},
         {"Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::JoystickButton0}},
         {"Cancel", {KeyCode::Escape, KeyCode::JoystickButton1}},
+        {"Item1", {KeyCode::Digit1, KeyCode::Keypad1, KeyCode::JoystickButton2}},
+        {"Item2", {KeyCode::Digit2, KeyCode::Keypad2, KeyCode::JoystickButton3}},
     };
     return s;
 }

@@ -24,6 +24,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlGameServiceScreen.h"
 #include "platform/sdl/SdlGui.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlOverlays.h"
@@ -247,6 +248,7 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
     default: break;
     }
 
+    if (overlays->Ads().Handle(e)) return; // the remote's select key and pad buttons close an open ad
     if (e.type == SDL_KEYDOWN) {
         SDL_Keycode k = e.key.keysym.sym;
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
@@ -264,6 +266,7 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
         SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_F11 || k == SDLK_F12) return;
     }
+    if (SdlGameServiceScreen::HandleEvent(e)) return; // its keys and pad buttons close it too
     bool modal = overlays->Modal();
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
         int x = windowWidth > 0 ? e.button.x * outputWidth / windowWidth : e.button.x;

@@ -2,7 +2,8 @@
 // A list of handlers for one notification. Add returns a token for Remove; a stale or repeated
 // Remove is harmless, so "remove, then add" attaches a handler exactly once. A handler removed
 // while the event is being raised is not called any more in that raise; one added then waits for
-// the next. Main thread only; not copyable (handlers belong to the object that raises them).
+// the next; an event destroyed by one of its handlers calls no more. Main thread only; not copyable
+// (handlers belong to the object that raises them).
 #include <cassert>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@ public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
+    ~Event() { Clear(); }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 

@@ -100,6 +100,7 @@ template <class Ad> void ScheduleLoad(HouseAdCore& core, const std::shared_ptr<A
     Outcome o = core.Next(kind);
     uint64_t generation = ++ad->generation;
     ad->loaded = false;
+    if (!o.answers) return;
     Raise(
         core, ad,
         [generation, o](Ad& self) {

@@ -25,13 +25,16 @@ public:
         int x = 0, y = 0, width = 0, height = 0; // from the screen's top-left corner, extents
         bool operator==(const PixelRect&) const = default;
     };
-    // The answer to one load; latencySeconds < 0 takes the settings' latency.
+    // The answer to one load; latencySeconds < 0 takes the settings' latency. A silent load is never
+    // answered (a network that hangs).
     struct Outcome {
         bool fill = true;
         std::string message;
         float latencySeconds = -1;
+        bool answers = true;
         static Outcome Filled(float latencySeconds = -1) { return {true, "", latencySeconds}; }
         static Outcome Failed(std::string message, float latencySeconds = -1) { return {false, std::move(message), latencySeconds}; }
+        static Outcome Silent() { return {false, "", -1, false}; }
     };
     struct LoadRecord {
         AdKind kind;

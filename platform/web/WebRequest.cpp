@@ -73,6 +73,17 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Headers headers, fl
     return request;
 }
 
+std::shared_ptr<WebRequest> WebRequest::Refused(std::string what, std::string why) {
+    auto t = std::make_shared<WebTransfer>();
+    t->logUrl = UrlForLog(what) == "(malformed url)" ? what : UrlForLog(what);
+    for (char& c : t->logUrl)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    t->url = std::move(what);
+    std::shared_ptr<WebRequest> request(new WebRequest(t));
+    t->Finish(0, why.empty() ? std::string("refused") : std::move(why));
+    return request;
+}
+
 WebRequest::WebRequest(std::shared_ptr<WebTransfer> t) : transfer(std::move(t)) {}
 
 WebRequest::~WebRequest() {

@@ -29,6 +29,10 @@ public:
                                            float timeoutSeconds = kDefaultTimeoutSeconds,
                                            std::size_t maxBytes = kDefaultMaxBytes);
 
+    // A request that is done and failed with this error without any network, logged like any
+    // failure; what stands for the URL in the log line is given (a path, a name), never a query.
+    static std::shared_ptr<WebRequest> Refused(std::string what, std::string why);
+
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;

@@ -3,13 +3,21 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "LevelRun.h"
 #include "gameplay/GameEventManager.h"
+#include "gameplay/ZARPlayer.h"
+#include "platform/Engine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/Log.h"
 
 using namespace platform;
@@ -38,9 +46,12 @@ protected:
         fs::remove_all(dir);
     }
 
-    level_test::RunResult Play(const char* replay, int level = 1) {
+    level_test::RunResult Play(const char* replay, int level = 1, int frames = 3600,
+                               std::function<void(int)> afterFrame = {}) {
         level_test::RunOptions o;
         o.level = level;
+        o.frames = frames;
+        o.afterFrame = std::move(afterFrame);
         o.replay = fs::path(NR_REPLAYS) / replay;
         o.dataDir = dir;
         auto r = level_test::PlayLevel(o, log);
@@ -134,6 +145,72 @@ TEST_F(LevelReplayTest, TheBossWaveEndsOnTheBossDefeatedScreen) {
     EXPECT_GE(r.finalScore, 10000) << "the boss alone is worth 10000\n" << trace;
     EXPECT_LT(r.victoryScreenFrame, 0);
     EXPECT_EQ(log.Count("StartWave currentWave="), 1);
+}
+
+TEST_F(LevelReplayTest, TheSupplyWaveGivesEveryKindOfItemAndEachShowsItsEffect) {
+    // What the HUD and the ship show, frame by frame.
+    std::string slotIcon[2];
+    bool slotShowed[2][2] = {}; // [slot][health, shield]
+    bool slotEmptiedAfterUse[2] = {};
+    int carrotsShown = 0;
+    int weaponIndex = 0;
+    float magnetRange = 0;
+    bool ghostSeen = false, ghostEnded = false;
+    auto watch = [&](int /*frame*/) {
+        Engine& e = Engine::Current();
+        for (int i = 0; i < 2; ++i) {
+            GameObject* base = e.Find("Stats/Inventory/Slot" + std::to_string(i + 1) + "/Base");
+            const std::string icon = base ? base->GetComponent<SpriteRenderer>()->sprite.Name() : "?";
+            if (icon == "item_health") slotShowed[i][0] = true;
+            if (icon == "item_shield") slotShowed[i][1] = true;
+            if (!slotIcon[i].empty() && icon.empty()) slotEmptiedAfterUse[i] = true;
+            slotIcon[i] = icon;
+        }
+        if (GameObject* t = e.Find("Stats/Carrots/Text"))
+            carrotsShown = std::max(carrotsShown, std::atoi(t->GetComponent<TextRenderer>()->text.c_str()));
+        if (GameObject* ship = e.FindWithTag("Player")) {
+            auto* p = ship->GetComponent<ZAR::ZARPlayer>();
+            weaponIndex = std::max(weaponIndex, p->weaponIndex);
+            magnetRange = std::max(magnetRange, p->magnetRange);
+            const bool ghost = !ship->GetComponent<Collider2D>()->enabled();
+            if (ghostSeen && !ghost) ghostEnded = true;
+            ghostSeen |= ghost;
+        }
+    };
+    const auto r = Play("level3_items.nrinput", 3, 1500, watch);
+    const std::string trace = r.Trace();
+    ASSERT_GE(log.Find("StartWave currentWave=2 LevelManager.levelNo=3"), 0);
+    for (const char* kind : {"ItemMagnet", "ItemHealth", "ItemShield", "ItemWeapon", "ItemScore", "ItemCarrot"})
+        EXPECT_GE(log.Find(std::string("ZARItem::PickupItem ") + kind), 0) << kind << " was not collected\n" << trace;
+    EXPECT_GE(log.Find("ZARItem::PickupItem ItemHealth into the inventory"), 0);
+    EXPECT_GE(log.Find("ZARItem::PickupItem ItemShield into the inventory"), 0);
+
+    // Each kind's effect, in the log and where the player sees it.
+    EXPECT_GE(log.Find("ZARItem::ExecuteFunction ChangeMagnetRange 3 at Player"), 0);
+    EXPECT_GE(magnetRange, 3);
+    EXPECT_GE(log.Find("ZARItem::ExecuteFunction ChangeWeapon 1 at Player"), 0);
+    EXPECT_EQ(weaponIndex, 1) << "the second weapon";
+    EXPECT_GE(log.Find("ZARItem::ExecuteFunction AddScore 500 at GameController"), 0);
+    EXPECT_GE(r.maxScore, 500 + 500) << "the item's score and its function's";
+    EXPECT_GE(log.Find("ZARCarrots::AddCarrots 1 balance="), 0);
+    EXPECT_GE(carrotsShown, 1) << "the carrot counter on the HUD";
+
+    EXPECT_TRUE(slotShowed[0][0] || slotShowed[1][0]) << "the repair kit waited in a slot";
+    EXPECT_TRUE(slotShowed[0][1] || slotShowed[1][1]) << "the shield waited in a slot";
+    const int usedHealth = log.Find("ZARInventory::UseInventoryItem 0 ItemHealth");
+    const int usedShield = log.Find("ZARInventory::UseInventoryItem 1 ItemShield");
+    ASSERT_GE(usedHealth, 0) << "key 1 uses the first slot";
+    ASSERT_GE(usedShield, 0) << "key 2 uses the second slot";
+    EXPECT_GE(log.Find("ZARItem::ExecuteFunction ChangeHealth 30 at Player", usedHealth), 0);
+    EXPECT_GE(log.Find("ChangeHealth 30", usedHealth), 0);
+    EXPECT_GE(log.Find("ZARItem::ExecuteFunction ToggleGhost 1 at Player", usedShield), 0);
+    EXPECT_GE(log.Find("ZARItem::ExecuteFunction ToggleGhost 0 at Player", usedShield), 0);
+    EXPECT_TRUE(ghostSeen && ghostEnded) << "shielded for a while, then hit-able again";
+    EXPECT_TRUE(slotEmptiedAfterUse[0] && slotEmptiedAfterUse[1]) << "used slots show no icon";
+
+    EXPECT_FALSE(r.shipGone) << trace;
+    for (const LogLine& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    for (const LogLine& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
 }
 
 } // namespace

@@ -122,6 +122,7 @@ RunResult PlayLevel(const RunOptions& o, LogCapture& /*log*/) {
         if (input.IsReplaying()) dt = input.ReplayFrameDelta().value_or(dt);
         engine.Step(dt);
         backend.Present(engine);
+        if (o.afterFrame) o.afterFrame(frame);
     }
     engine.ApplicationQuit();
     backend.Shutdown(engine);

@@ -3,6 +3,7 @@
 // watches it frame by frame: enemies that appeared and went, the score, the ship's health, the waves
 // started and when the end screens were up. One run per object; the preferences live in dataDir.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct RunOptions {
     int level = 1;
     int frames = 3600;
     uint64_t seed = 7;
+    // Called after every frame, to look at the scene as it plays.
+    std::function<void(int frame)> afterFrame;
 };
 
 RunResult PlayLevel(const RunOptions& options, platform::LogCapture& log);

@@ -50,3 +50,14 @@ write("level1_win.nrinput", 5,
 write("level1_lose.nrinput", 7,
       ["Level 1 from wave 1: the ship parks in the lower left corner and is rammed to pieces."],
       [(0.0, 3.0, "LeftArrow"), (0.0, 3.0, "DownArrow")])
+
+# Level 3 is the supply wave: it drops one item of each kind. The ship sweeps the middle of the field
+# edge to edge in three rows (the magnet, once collected, pulls in what the sweep misses), then uses
+# the two items the inventory kept: slot 1 (key 1) and slot 2 (key 2).
+sweep = [(0.0, 0.45, "UpArrow"), (0.45, 2.6, "LeftArrow"), (2.6, 6.0, "RightArrow"), (6.0, 6.3, "UpArrow"),
+         (6.3, 9.7, "LeftArrow"), (9.7, 10.0, "UpArrow"), (10.0, 13.4, "RightArrow"), (13.4, 14.0, "DownArrow")]
+start = 1.0
+write("level3_items.nrinput", 9,
+      ["Level 3 (the supply wave): the ship sweeps the field for the six kinds of item, then uses its slots."],
+      [(start + a, start + b, k) for a, b, k in sweep] +
+      [(16.0, 16.2, "Digit1"), (17.0, 17.2, "Digit2")])

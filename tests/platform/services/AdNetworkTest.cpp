@@ -144,6 +144,19 @@ TEST_F(HouseAdTest, ScriptedAndSettingFailuresReportTheirMessage) {
     EXPECT_FALSE(inter->IsLoaded());
 }
 
+TEST_F(HouseAdTest, ASilentLoadIsNeverAnsweredAndALaterLoadStillIs) {
+    network->ScriptLoad(AdKind::Interstitial, HouseAdNetwork::Outcome::Silent());
+    auto inter = network->CreateInterstitialAd("i");
+    Watch(*inter, events, "inter");
+    inter->LoadAd(Request());
+    Frames(500);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(inter->IsLoaded());
+    inter->LoadAd(Request());
+    Frames(5);
+    EXPECT_EQ(events, (std::vector<std::string>{"inter loaded"}));
+}
+
 TEST_F(HouseAdTest, AScriptedThrowHitsExactlyTheNextCallOfItsKind) {
     auto banner = network->CreateBannerView("b", AdSize::SmartBanner(), AdPosition::Bottom);
     auto inter = network->CreateInterstitialAd("i");
@@ -217,6 +230,16 @@ TEST(EventTest, AHandlerRemovedDuringARaiseIsNotCalledInIt) {
     calls.clear();
     e.Invoke(2);
     EXPECT_EQ(calls.back(), "late 2");
+}
+
+TEST(EventTest, AnEventDestroyedByItsHandlerEndsItsRaiseSafely) {
+    auto e = std::make_unique<Event<>>();
+    int later = 0;
+    e->Add([&] { e.reset(); });
+    e->Add([&] { ++later; });
+    e->Invoke();
+    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(later, 0) << "the handlers went with their event";
 }
 
 TEST_F(HouseAdTest, RewardedVideoRunsItsFlowInOrderAcrossFrames) {

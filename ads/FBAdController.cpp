@@ -1,0 +1,3 @@
+#include "ads/FBAdController.h"
+
+void FBAdController::Reflect(platform::TypeBuilder<FBAdController>&) {}

@@ -1,0 +1,3 @@
+#include "ads/RewardAdListener.h"
+
+void RewardAdListener::Reflect(platform::TypeBuilder<RewardAdListener>&) {}

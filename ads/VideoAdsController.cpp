@@ -1,0 +1,3 @@
+#include "ads/VideoAdsController.h"
+
+void VideoAdsController::Reflect(platform::TypeBuilder<VideoAdsController>&) {}

@@ -1,0 +1,5 @@
+#include "widgets/PassThroughPlane.h"
+
+#include "platform/Fields.h"
+
+void PassThroughPlane::Reflect(platform::TypeBuilder<PassThroughPlane>&) {}
