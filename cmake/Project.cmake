@@ -1,6 +1,10 @@
 # Shared build settings: warnings, sanitizers, and nr_module, with which a folder declares its library.
 add_library(nr_options INTERFACE)
 target_compile_options(nr_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(NR_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # In a unity batch every source is an included file, so gcc takes its file-local types for a header's.
+  target_compile_options(nr_options INTERFACE -Wno-subobject-linkage)
+endif()
 if(NR_WERROR)
   target_compile_options(nr_options INTERFACE -Werror)
 endif()
@@ -44,6 +48,12 @@ function(nr_precompile target kind)
   else()
     target_precompile_headers(${target} PRIVATE ${NR_PCH_STD} ${extra})
   endif()
+endfunction()
+
+# nr_unbatched(<file>...): these sources of the current folder compile alone, outside the unity batches
+# (their file-local names or macros would collide with a neighbour's).
+function(nr_unbatched)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # Every library sees the headers of what it links and nothing else. There is no include path to the project
