@@ -34,14 +34,14 @@ void EndLevelDialogController::Reflect(TypeBuilder<EndLevelDialogController>& b)
 }
 
 namespace {
-GameObject* Child(const Component& c, std::string_view name) {
+GameObject* DialogChild(const Component& c, std::string_view name) {
     Transform* t = c.transform().Find(name);
     return t ? &t->gameObject() : nullptr;
 }
-void SetActive(const ObjectRef& ref, bool on) {
+void SetDialogPartActive(const ObjectRef& ref, bool on) {
     if (GameObject* o = ref.Get()) o->SetActive(on);
 }
-EndStarScript* Star(const std::vector<ObjectRef>& list, size_t i) {
+EndStarScript* StarAt(const std::vector<ObjectRef>& list, size_t i) {
     GameObject* o = i < list.size() ? list[i].Get() : nullptr;
     return o ? o->GetComponent<EndStarScript>() : nullptr;
 }
@@ -76,7 +76,7 @@ void EndLevelDialogController::RaiseDialogClosed() {
 }
 
 void EndLevelDialogController::Awake() {
-    if (GameObject* particle = Child(*this, "Particle"))
+    if (GameObject* particle = DialogChild(*this, "Particle"))
         if (ParticleSystem* ps = particle->GetComponent<ParticleSystem>()) particleSystem = ps;
     if (ParticleSystem* ps = particleSystem.Get()) {
         ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
@@ -84,7 +84,7 @@ void EndLevelDialogController::Awake() {
         ps->emission.enabled = false;
         ps->gameObject().SetActive(false);
     }
-    if (GameObject* losing = Child(*this, "LosingText"))
+    if (GameObject* losing = DialogChild(*this, "LosingText"))
         if (StyledText* text = losing->GetComponent<StyledText>()) {
             losingTextETM = text;
             text->SetText("");
@@ -103,22 +103,22 @@ void EndLevelDialogController::Start() {
     totalScoreCountingText = Counter(totalScoreTextField);
     if (CountingText* c = savedFoodCountingText.Get()) c->SetText("0");
     if (CountingText* c = totalScoreCountingText.Get()) c->SetText("0");
-    restartButton = Child(*this, "RestartButton");
-    homeButton = Child(*this, "HomeButton");
-    shareButton = Child(*this, "ShareButton");
-    if (!mContinueButton) mContinueButton = Child(*this, "ContinueButton");
+    restartButton = DialogChild(*this, "RestartButton");
+    homeButton = DialogChild(*this, "HomeButton");
+    shareButton = DialogChild(*this, "ShareButton");
+    if (!mContinueButton) mContinueButton = DialogChild(*this, "ContinueButton");
 }
 
 void EndLevelDialogController::Show(bool shouldShow, bool shouldAdjustPosition) {
     GenericDialogController::Show(shouldShow, shouldAdjustPosition);
     for (size_t i = 0; i < starsArrayList.size(); ++i) {
-        if (EndStarScript* s = Star(starsArrayList, i)) s->Hide();
-        if (EndStarScript* s = Star(starsOffArrayList, i)) s->Hide();
+        if (EndStarScript* s = StarAt(starsArrayList, i)) s->Hide();
+        if (EndStarScript* s = StarAt(starsOffArrayList, i)) s->Hide();
     }
-    SetActive(mContinueButton, false);
-    SetActive(homeButton, false);
-    SetActive(restartButton, false);
-    SetActive(shareButton, false);
+    SetDialogPartActive(mContinueButton, false);
+    SetDialogPartActive(homeButton, false);
+    SetDialogPartActive(restartButton, false);
+    SetDialogPartActive(shareButton, false);
     RaiseDialogClosed();
 }
 
@@ -156,18 +156,18 @@ void EndLevelDialogController::Reveal() {
     if (totalScore < minPercentileToContinue) {
         if (StyledText* t = losingTextETM.Get())
             t->SetText("NEED " + std::to_string(minPercentileToContinue) + "CARROTS TO CONTINUE");
-        SetActive(mContinueButton, false);
+        SetDialogPartActive(mContinueButton, false);
     } else {
-        SetActive(mContinueButton, true);
+        SetDialogPartActive(mContinueButton, true);
         if (ParticleSystem* ps = particleSystem.Get()) {
             ps->gameObject().SetActive(true);
             ps->emission.enabled = true;
             ps->Play(true);
         }
     }
-    SetActive(restartButton, true);
-    SetActive(homeButton, true);
-    SetActive(shareButton, false);
+    SetDialogPartActive(restartButton, true);
+    SetDialogPartActive(homeButton, true);
+    SetDialogPartActive(shareButton, false);
     if (ButtonController* nav = GetComponent<ButtonController>())
         if (GameObject* cont = mContinueButton.Get())
             if (GenericButton* b = cont->GetComponent<GenericButton>()) nav->SetActiveButton(b);
@@ -199,9 +199,9 @@ void EndLevelDialogController::SetStars(std::vector<ObjectRef> lit, std::vector<
 
 Sequence EndLevelDialogController::ShowStars() {
     for (size_t i = 0; i < starsArrayList.size(); ++i)
-        if (EndStarScript* s = Star(starsOffArrayList, i)) s->Show();
+        if (EndStarScript* s = StarAt(starsOffArrayList, i)) s->Show();
     for (int i = 0; i < numOfStarsEarned && static_cast<size_t>(i) < starsArrayList.size(); ++i) {
-        if (EndStarScript* s = Star(starsArrayList, static_cast<size_t>(i))) s->StartGlowing();
+        if (EndStarScript* s = StarAt(starsArrayList, static_cast<size_t>(i))) s->StartGlowing();
         co_await WaitSeconds(kStarSeconds);
     }
 }

@@ -21,16 +21,16 @@ void LevelSelectScreenController::Reflect(TypeBuilder<LevelSelectScreenControlle
 }
 
 namespace {
-GameObject* Required(const std::string& name) {
+GameObject* RequiredListObject(const std::string& name) {
     GameObject* o = Engine::Current().Find(name);
     if (!o) Log::Warning("LevelSelectScreenController: no ", name, " in the scene");
     return o;
 }
-float HalfHeight(const GameObject& o) {
+float ListHalfHeight(const GameObject& o) {
     auto* box = o.GetComponent<BoxCollider2D>();
     return box ? box->bounds().extents().y : 0;
 }
-void SetY(GameObject& o, float y) {
+void SetListY(GameObject& o, float y) {
     Vec3 p = o.transform().position();
     o.transform().SetPosition({p.x, y, p.z});
 }
@@ -45,16 +45,16 @@ GameObject* LevelSelectScreenController::LayOut(ScreenController& screen, const 
         b = cam->ScreenToWorldPoint({0, 0, 0}).y;
         t = cam->ScreenToWorldPoint({0, static_cast<float>(Screen::height()), 0}).y;
     }
-    if (GameObject* bottom = Required(names.bottomBar)) SetY(*bottom, b + HalfHeight(*bottom));
-    GameObject* top = Required(names.topBar);
-    GameObject* plane = Required(names.plane);
-    if (top) SetY(*top, t);
+    if (GameObject* bottom = RequiredListObject(names.bottomBar)) SetListY(*bottom, b + ListHalfHeight(*bottom));
+    GameObject* top = RequiredListObject(names.topBar);
+    GameObject* plane = RequiredListObject(names.plane);
+    if (top) SetListY(*top, t);
     if (top && plane) {
-        Log::Info("topBarHeight=", HalfHeight(*top), " scrollingPanelHeight=", HalfHeight(*plane));
-        SetY(*plane, t - (HalfHeight(*top) + HalfHeight(*plane)));
+        Log::Info("topBarHeight=", ListHalfHeight(*top), " scrollingPanelHeight=", ListHalfHeight(*plane));
+        SetListY(*plane, t - (ListHalfHeight(*top) + ListHalfHeight(*plane)));
     }
     if (GameObject* d = dialog.Get()) {
-        SetY(*d, t + (b - t) * 0.5f);
+        SetListY(*d, t + (b - t) * 0.5f);
         d->SetActive(false);
     } else {
         Log::Warning("LevelSelectScreenController: no cantPlayLevelDialog");

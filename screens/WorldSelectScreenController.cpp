@@ -43,16 +43,16 @@ constexpr const char* kPlane = "WorldScrollingPlane";
 constexpr const char* kTopBar = "WorldScrollingPlaneTopBar";
 constexpr const char* kBottomBar = "WorldScrollingPlaneBottomBar";
 
-GameObject* Required(const char* name) {
+GameObject* RequiredWorldObject(const char* name) {
     GameObject* o = Engine::Current().Find(name);
     if (!o) Log::Warning("WorldSelectScreenController: no ", name, " in the scene");
     return o;
 }
-Bounds2D BoxBounds(const GameObject& o) {
+Bounds2D WorldBoxBounds(const GameObject& o) {
     auto* box = o.GetComponent<BoxCollider2D>();
     return box ? box->bounds() : Bounds2D{};
 }
-void SetY(GameObject& o, float y) {
+void SetWorldY(GameObject& o, float y) {
     Vec3 p = o.transform().position();
     o.transform().SetPosition({p.x, y, p.z});
 }
@@ -62,25 +62,25 @@ void WorldSelectScreenController::Awake() {
     BaseAwake();
     Engine& engine = Engine::Current();
     headerText = engine.Find("HeaderText");
-    GameObject* plane = Required(kPlane);
+    GameObject* plane = RequiredWorldObject(kPlane);
     if (plane) worldScrollingPanel = plane->GetComponent<ScrollingPlane>();
-    GameObject* top = Required(kTopBar);
+    GameObject* top = RequiredWorldObject(kTopBar);
     worldScrollingPanelTopBar = top;
-    if (GameObject* bottom = Required(kBottomBar)) {
-        SetY(*bottom, bottomPosition.y + BoxBounds(*bottom).extents().y);
+    if (GameObject* bottom = RequiredWorldObject(kBottomBar)) {
+        SetWorldY(*bottom, bottomPosition.y + WorldBoxBounds(*bottom).extents().y);
         if (Transform* tv = bottom->transform().Find("TV")) tv->gameObject().SetActive(!Util::isTouchDetected);
         if (Transform* nonTv = bottom->transform().Find("NonTV")) nonTv->gameObject().SetActive(Util::isTouchDetected);
     }
-    if (top) SetY(*top, topPosition.y);
+    if (top) SetWorldY(*top, topPosition.y);
     // The dialogs hide (deactivate) themselves before their first frame, and look-ups see active
     // objects only: taken here, while every object of the scene is still active.
     if (YesNoDialogController* yesNo = engine.FindObjectOfType<YesNoDialogController>()) yesNoDialogController = yesNo;
     if (GameObject* message = engine.Find("MessageDialog"))
         if (auto* dialog = message->GetComponent<GenericDialogController>()) messageDialog = dialog;
     if (plane && top) {
-        float topBarHeight = BoxBounds(*top).size().y;
-        Log::Info("topBarHalfHeight=", topBarHeight, " scrollingPanelHalfHeight=", BoxBounds(*plane).extents().y);
-        SetY(*plane, topPosition.y - topBarHeight);
+        float topBarHeight = WorldBoxBounds(*top).size().y;
+        Log::Info("topBarHalfHeight=", topBarHeight, " scrollingPanelHalfHeight=", WorldBoxBounds(*plane).extents().y);
+        SetWorldY(*plane, topPosition.y - topBarHeight);
     }
 }
 

@@ -31,11 +31,11 @@ void SwipingPlane::Reflect(TypeBuilder<SwipingPlane>& b) {
 }
 
 namespace {
-GameObject* Child(const GameObject& o, std::string_view name) {
+GameObject* PlaneChild(const GameObject& o, std::string_view name) {
     Transform* t = o.transform().Find(name);
     return t ? &t->gameObject() : nullptr;
 }
-void SetActive(const ObjectRef& ref, bool on) {
+void SetPlaneButtonActive(const ObjectRef& ref, bool on) {
     if (GameObject* o = ref.Get()) o->SetActive(on);
 }
 } // namespace
@@ -62,7 +62,7 @@ void SwipingPlane::Start() {
     }
     halfScreenDistance = topRightPosition.x - topLeftPosition.x;
     for (const ObjectRef& item : itemList)
-        if (GameObject* h = Child(*item.Get(), "Highlighter")) h->SetActive(false);
+        if (GameObject* h = PlaneChild(*item.Get(), "Highlighter")) h->SetActive(false);
     Camera* cam = Camera::main();
     Log::Info("Camera.main.pixelHeight=", cam ? cam->pixelHeight() : 0, " Screen.height=", Screen::height());
 }
@@ -128,8 +128,8 @@ void SwipingPlane::focusToItem(GameObject* target) {
     Log::Info("SwipingPlane target=", target->name, " currentItemIndex=", currentItemIndex);
     int count = ItemCount();
     if (currentItemIndex == targetItemIndex) {
-        SetActive(nextButton, currentItemIndex < count - 1);
-        SetActive(previousButton, targetItemIndex > 0);
+        SetPlaneButtonActive(nextButton, currentItemIndex < count - 1);
+        SetPlaneButtonActive(previousButton, targetItemIndex > 0);
         return;
     }
     Log::Info("SwipingPlane currentItemIndex=", currentItemIndex, " going to targetItemIndex=", targetItemIndex);
@@ -140,7 +140,7 @@ void SwipingPlane::focusToItem(GameObject* target) {
     for (int i = 0; i < count; ++i) {
         GameObject* item = itemList[static_cast<size_t>(i)].Get();
         if (!item) continue;
-        GameObject* h = Child(*item, "Highlighter");
+        GameObject* h = PlaneChild(*item, "Highlighter");
         if (item == target) {
             if (h) h->SetActive(true);
             currentItemIndex = i;
@@ -148,8 +148,8 @@ void SwipingPlane::focusToItem(GameObject* target) {
             h->SetActive(false);
         }
     }
-    SetActive(nextButton, targetItemIndex < count - 1);
-    SetActive(previousButton, targetItemIndex > 0);
+    SetPlaneButtonActive(nextButton, targetItemIndex < count - 1);
+    SetPlaneButtonActive(previousButton, targetItemIndex > 0);
     Log::Info("SwipingPlane DONE");
     Invoke("UnsetTweenFlag", kTweenFlagSeconds);
 }
@@ -167,7 +167,7 @@ void SwipingPlane::UnsetTweenFlag() {
 void SwipingPlane::UnhighlightAll() {
     for (const ObjectRef& item : itemList)
         if (GameObject* o = item.Get())
-            if (GameObject* h = Child(*o, "Highlighter")) h->SetActive(false);
+            if (GameObject* h = PlaneChild(*o, "Highlighter")) h->SetActive(false);
 }
 
 GameObject* SwipingPlane::GetItemAtIndex(int i) const {

@@ -33,7 +33,7 @@ void WorldButton::Reflect(TypeBuilder<WorldButton>& b) {
 }
 
 namespace {
-GameObject* Child(const Component& c, std::string_view name) {
+GameObject* WorldButtonChild(const Component& c, std::string_view name) {
     Transform* t = c.transform().Find(name);
     return t ? &t->gameObject() : nullptr;
 }
@@ -52,7 +52,7 @@ std::string WorldButton::NeedCarrotsText(int coins) {
 
 void WorldButton::Awake() {
     RubberButton::Awake();
-    highlighter = Child(*this, "Highlighter");
+    highlighter = WorldButtonChild(*this, "Highlighter");
     if (ParticleSystem* ps = gameObject().GetComponentInChildren<ParticleSystem>(true)) {
         ps->Stop();
         ps->gameObject().SetActive(false);
@@ -63,7 +63,7 @@ void WorldButton::Awake() {
 void WorldButton::Start() {
     RubberButton::Start();
     levelNo = ParseLevelNo(gameObject().name);
-    if (GameObject* text = Child(*this, "Text")) {
+    if (GameObject* text = WorldButtonChild(*this, "Text")) {
         std::string label = std::to_string(levelNo);
         if (auto* mesh = text->GetComponent<TextMesh>()) {
             textMesh = mesh;
@@ -75,9 +75,9 @@ void WorldButton::Start() {
         }
     }
     isLocked = levelNo != 1 && !LevelManager::IsUnlocked(levelNo);
-    if (GameObject* lock = Child(*this, "LockIcon")) lock->SetActive(isLocked);
+    if (GameObject* lock = WorldButtonChild(*this, "LockIcon")) lock->SetActive(isLocked);
     if (!LevelManager::IsBeaten(levelNo))
-        if (GameObject* check = Child(*this, "CheckIcon")) check->SetActive(false);
+        if (GameObject* check = WorldButtonChild(*this, "CheckIcon")) check->SetActive(false);
     ShowPriceAndBest();
 }
 
@@ -85,7 +85,7 @@ void WorldButton::Start() {
 // a beaten one.
 void WorldButton::ShowPriceAndBest() {
     auto label = [this](const char* name, bool shown, const std::string& text) {
-        if (GameObject* o = Child(*this, name)) {
+        if (GameObject* o = WorldButtonChild(*this, name)) {
             o->SetActive(shown);
             if (auto* mesh = o->GetComponentInChildren<TextMesh>(true)) mesh->SetText(text);
         }
@@ -185,7 +185,7 @@ void WorldButton::ShowCantPlay(const std::string& text) {
 void WorldButton::PlayUnlockSequence() {
     Preferences::SetInt("level" + std::to_string(levelNo) + "isUnlocked", 1);
     Preferences::SetInt("lastUnlockedLevelNumber", levelNo);
-    if (GameObject* lock = Child(*this, "LockIcon"))
+    if (GameObject* lock = WorldButtonChild(*this, "LockIcon"))
         if (auto* animator = lock->GetComponent<Animator>()) animator->SetBool("locked", false);
     isLocked = false;
     ShowPriceAndBest();
