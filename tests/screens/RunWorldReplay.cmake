@@ -1,0 +1,40 @@
+# Plays the world-screen replay through the executable from a prepared save and checks the stored
+# progress afterwards: the bought level open, the carrots paid, the scroll position kept.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/data)
+file(WRITE ${WORK}/data/prefs.json [=[{"entries": {
+  "level1isUnlocked": {"t": "int", "v": 1}, "level1isBeaten": {"t": "int", "v": 1},
+  "level2isUnlocked": {"t": "int", "v": 1}, "level2isBeaten": {"t": "int", "v": 1},
+  "level3isUnlocked": {"t": "int", "v": 1}, "level3isBeaten": {"t": "int", "v": 1},
+  "lastUnlockedLevelNumber": {"t": "int", "v": 3}, "coins": {"t": "int", "v": 30}}, "version": 1}]=])
+execute_process(
+  COMMAND ${EXE} --scene LevelSelectScene --headless --frames 420 --seed 7
+          --replay ${REPLAY} --data-dir ${WORK}/data --log ${WORK}/world.log
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 100)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "novaraider exited with ${rc}")
+endif()
+
+file(READ ${WORK}/world.log log)
+foreach(line "FOund ANchor3 tagged Item" "RightArrow" "novaraider: 420 frames")
+  string(FIND "${log}" "${line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the log lacks \"${line}\":\n${log}")
+  endif()
+endforeach()
+
+file(READ ${WORK}/data/prefs.json prefs)
+foreach(pair "level4isUnlocked=1" "lastUnlockedLevelNumber=4" "coins=20" "level3isBeaten=1")
+  string(REPLACE "=" ";" kv "${pair}")
+  list(GET kv 0 key)
+  list(GET kv 1 want)
+  string(JSON value ERROR_VARIABLE err GET "${prefs}" entries ${key} v)
+  if(err OR NOT value EQUAL want)
+    message(FATAL_ERROR "${key} is not ${want} in the preferences:\n${prefs}")
+  endif()
+endforeach()
+string(JSON scroll ERROR_VARIABLE err GET "${prefs}" entries lastWorldSelectScrollYPos v)
+if(err)
+  message(FATAL_ERROR "the scroll position was not stored:\n${prefs}")
+endif()
+message(STATUS "world replay: level 4 bought and launched, scroll position ${scroll} kept")
