@@ -52,6 +52,7 @@ void PlainTitleScreenController::Update() {
 void PlainTitleScreenController::HandleButtonClick(GenericButton& button) {
     ScreenController::HandleButtonClick(button);
     if (IgnoresInput()) return;
+    if (SoundFxManager* sfx = SoundFxManager::GetInstance()) sfx->PlayClickSound();
     const std::string& name = button.gameObject().name;
     if (name == "PlayButton") LoadingScreenController::GoTo(playSceneName);
     else if (name == "ConsentButton") GDPRDialogController::CreateInstance(true);
