@@ -96,6 +96,7 @@ void GenericDialogController::Show(bool shouldShow, bool shouldAdjustPosition) {
                 if (Camera* cam = Camera::main())
                     transform().SetPosition(
                         cam->ScreenToWorldPoint({static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2), 1}));
+                else Log::Warning("GenericDialogController on ", self.name, ": no main camera; shown where it lies");
                 transform().Rotate({1, 0, 0});
                 transform().SetLocalScale({0, 0, 0});
             }

@@ -63,6 +63,8 @@ void ScreenController::BaseAwake() {
     if (Camera* cam = Camera::main()) {
         bottomPosition = cam->ScreenToWorldPoint({0, 0, 0});
         topPosition = cam->ScreenToWorldPoint({0, static_cast<float>(Screen::height()), 0});
+    } else {
+        Log::Warning("ScreenController on ", gameObject().name, ": no main camera; the screen's edges stay at the origin");
     }
 }
 
