@@ -9,6 +9,11 @@ Ref<AdsController> AdsController::_instance;
 
 void AdsController::Reflect(TypeBuilder<AdsController>&) {}
 
+AdsController::~AdsController() {
+    // An engine torn down skips OnDestroy; a handle left behind could name a component of the next one.
+    if (_instance.Id() == Id()) _instance = nullptr;
+}
+
 AdsController* AdsController::Instance() { return _instance.Get(); }
 
 void AdsController::Awake() {

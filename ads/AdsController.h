@@ -13,6 +13,8 @@ public:
     // Null when none lives.
     static AdsController* Instance();
 
+    ~AdsController() override;
+
     void Awake() override;
     void Start() override {}
 };

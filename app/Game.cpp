@@ -27,7 +27,9 @@
 #include "platform/pointer/PointerSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/services/GameService.h"
 #include "platform/web/ServiceEndpoint.h"
+#include "scenery/FrameRateDisplay.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -156,6 +158,9 @@ int RunGame(const Options& options) {
         return 2;
     }
     if (options.level > 0) LevelManager::levelNo = options.level;
+    FrameRateDisplay::Install(options.showFps); // in every scene, for F3
+    if (options.showLeaderboard)
+        GameService::Current().Authenticate([](bool ok) { if (ok) GameService::Current().ShowLeaderboardUI(); });
     engine.LoadScene(scene);
     if (options.showInterstitial) InterstitialPreview::Add();
     // After the backend's start: its own handlers would end the loop on some signals only.

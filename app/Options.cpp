@@ -27,6 +27,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--service", o.service, "Use the maker's web service at this http(s) address");
     app.add_flag("--validate", o.validate, "Check every scene and template under the assets and exit");
     app.add_flag("--show-interstitial", o.showInterstitial, "Show a house interstitial ad once it has loaded");
+    app.add_flag("--show-fps", o.showFps, "Show the frame-rate meter (F3 shows or hides it)");
+    app.add_flag("--show-leaderboard", o.showLeaderboard, "Sign in to the game service and open its leaderboard screen");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

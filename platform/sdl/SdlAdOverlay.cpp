@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Str.h"
 #include "platform/services/AdNetwork.h"
@@ -21,6 +22,12 @@ bool Inside(PixelBox b, int x, int y) { return x >= b.x && y >= b.y && x < b.x +
 PixelBox Box(const HouseAdNetwork::PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
 float F(int v) { return static_cast<float>(v); }
+
+// Text size at most `pixels` that keeps `text` within `width` (glyphs average about 0.55 of the size).
+float Fit(const std::string& text, float width, float pixels) {
+    const float perPixel = 0.58f * static_cast<float>(std::max<size_t>(text.size(), 1));
+    return std::max(8.0f, std::min(pixels, width / perPixel));
+}
 
 constexpr Color kPanel{0.05f, 0.07f, 0.16f, 0.96f};
 constexpr Color kEdge{0.35f, 0.75f, 1.0f, 1.0f};
@@ -89,8 +96,11 @@ void SdlAdOverlay::Draw(SdlDrawer& d) const {
         d.OutlineBox(box, kEdge);
         const int icon = std::max(4, box.height - box.height / 4);
         DrawShip(d, {box.x + box.height / 4, box.y + (box.height - icon) / 2, icon, icon});
-        const float px = std::clamp(F(box.height) * 0.45f, 10.0f, textPx);
-        d.ScreenText(b.text, F(box.x) + F(box.width) * 0.5f, F(box.y) + (F(box.height) - px * 1.2f) * 0.5f, px, kText,
+        // The line sits centred in the room right of the ship.
+        const int left = box.height / 4 + icon + box.height / 4;
+        const float room = F(box.width - left - box.height / 4);
+        const float px = Fit(b.text, room, std::clamp(F(box.height) * 0.45f, 10.0f, textPx));
+        d.ScreenText(b.text, F(box.x + left) + room * 0.5f, F(box.y) + (F(box.height) - px * 1.2f) * 0.5f, px, kText,
                      true);
     }
     if (!s.fullScreenOpen) return;
@@ -100,8 +110,9 @@ void SdlAdOverlay::Draw(SdlDrawer& d) const {
     d.OutlineBox(l.panel, kEdge);
     const float cx = F(l.panel.x) + F(l.panel.width) * 0.5f;
     const float y = F(l.panel.y) + F(l.panel.height) * 0.1f;
-    d.ScreenText(s.title, cx, y, textPx * 2, kEdge, true);
-    d.ScreenText(s.text, cx, y + textPx * 3, textPx, kText, true);
+    const float room = F(l.panel.width) * 0.8f;
+    d.ScreenText(s.title, cx, y, Fit(s.title, room, textPx * 2), kEdge, true);
+    d.ScreenText(s.text, cx, y + textPx * 3, Fit(s.text, room, textPx), kText, true);
     DrawShip(d, l.picture);
     if (s.fullScreenKind == AdKind::Rewarded) {
         d.OutlineBox(l.progress, kEdge);
@@ -109,6 +120,8 @@ void SdlAdOverlay::Draw(SdlDrawer& d) const {
         bar.width = static_cast<int>(std::lround(F(bar.width) * std::clamp(s.videoProgress, 0.0f, 1.0f)));
         d.FillBox(bar, kEdge);
     }
+    const char* hint = s.closeButton ? "Close: X, Escape, Enter or a pad button" : "Ad";
+    d.ScreenText(hint, cx, F(l.panel.y + l.panel.height) - textPx * 1.6f, Fit(hint, room, textPx * 0.8f), kEdge, true);
     const float bx = F(l.closeButton.x) + F(l.closeButton.width) * 0.5f;
     if (s.closeButton) {
         d.FillBox(l.closeButton, kClose);

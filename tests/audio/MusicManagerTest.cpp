@@ -232,6 +232,15 @@ TEST_F(MusicTest, ADuplicateInALaterSceneDestroysItselfAfterReadingTheSwitch) {
     EXPECT_FALSE(first->IsOn()) << "the switch was read again while the copy was made";
     EXPECT_FLOAT_EQ(first->globalVolume, 0.7f);
     EXPECT_EQ(log.Count("MusicManager Start"), 0);
+
+    // As the game's scenes hold it: the manager before a source that plays on its own.
+    LoadNow(R"({"objects": [{"name": "Music3", "components": [
+        {"type": "MusicManager"}, {"type": "AudioSource", "fields": {"clip": "level", "loop": true}}]}]})",
+            "ThirdScene");
+    Frames(2);
+    EXPECT_EQ(engine.Find("Music3"), nullptr);
+    EXPECT_EQ(AudioSystem::Current().GetMixer().AliveVoices(), 1) << "the copy's source never started";
+    EXPECT_TRUE(Source(first).isPlaying());
 }
 
 TEST_F(MusicTest, WithoutASourceOnlyTheVolumeInUseIsStored) {
