@@ -11,7 +11,6 @@
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -89,7 +88,7 @@ void ScreenController::OnDisable() {
 }
 
 void ScreenController::OnApplicationQuit() {
-    Engine::Current().Get<PreferenceStore>().Save();
+    Preferences::Save();
     Log::Info("OnApplicationQuit");
 }
 

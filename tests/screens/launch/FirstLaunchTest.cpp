@@ -94,6 +94,7 @@ TEST_F(FirstLaunchTest, TheFirstLaunchAsksWithTheServicesWordingThenTheSecondDoe
     const size_t yes = At("HandleButtonClick YesButton", asked);
     ASSERT_NE(yes, std::string::npos) << "answered by the keyboard\n" << log;
     EXPECT_EQ(Stored("GDPR_npa"), "pa");
+    EXPECT_NE(At("async.progress=", yes), std::string::npos) << "the first screen's bar follows the title's load\n" << log;
     ExpectTitleThenGame(yes);
     // The screens' part of the run is clean (the level's own log is the level tests' business).
     EXPECT_GT(At("[error]"), At("LoadingScreenController nextSceneName=GameScene")) << log;
