@@ -59,7 +59,8 @@ void GenericDialogController::Update() {
         DismissCurrentlyVisibleDialog();
         return;
     }
-    if (isVisible && currentlyVisibleDialog.Get() == this && Input::GetKeyDown(KeyCode::Escape) && !BackTakenThisFrame()) {
+    const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);
+    if (isVisible && currentlyVisibleDialog.Get() == this && back && !BackTakenThisFrame()) {
         backFrame = Time::frameCount();
         OnBack();
     }

@@ -72,6 +72,14 @@ TEST_F(TitleTest, BackAsksBeforeQuittingAndNoStays) {
     Key(KeyCode::Escape);
     EXPECT_FALSE(Quit()->IsVisible());
     EXPECT_FALSE(engine.QuitRequested());
+
+    // The pad's B is Back as well.
+    Seconds(0.6f);
+    input.QueueJoystickButton(0, 1, true);
+    engine.Step(kFrame);
+    input.QueueJoystickButton(0, 1, false);
+    engine.Step(kFrame);
+    EXPECT_TRUE(Quit()->IsVisible());
 }
 
 TEST_F(TitleTest, QuitAndYesLeaves) {
@@ -127,6 +135,26 @@ TEST_F(ScreenTest, TheSignupWindowSendsTheTypedAddressOnce) {
     const auto rows = service.ListSignups();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0].starts_with("wing@example.com\thopper_lane"));
+}
+
+TEST_F(ScreenTest, CancelClosesTheSignupWindowAndSendsNothing) {
+    HeadlessGui gui;
+    engine.Add<GuiSystem>(&gui);
+    ScreenController* s = AddScreen<ScreenController>();
+    s->guiScaleVector = {1, 1, 1};
+    Frames(1);
+    s->shouldShowSignupPopUp = s->isSignupPopUpOpen = true;
+    Frames(1);
+    LogCapture log;
+    gui.Type("field0", "wing@example.com");
+    gui.Press("Cancel");
+    Frames(1);
+    EXPECT_FALSE(s->shouldShowSignupPopUp);
+    Frames(1);
+    EXPECT_FALSE(gui.Find("Signup")) << "no longer drawn";
+    Seconds(0.25f);
+    EXPECT_FALSE(s->isSignupPopUpOpen);
+    EXPECT_FALSE(log.Contains("RegisterEmail"));
 }
 
 TEST_F(ScreenTest, TouchZonesPublishTheirFlags) {
