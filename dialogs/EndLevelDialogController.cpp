@@ -14,7 +14,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/StyledText.h"
 #include "progress/LevelManager.h"
-#include "screens/LoadingScreenController.h"
+#include "widgets/LevelLauncher.h"
 #include "widgets/ButtonController.h"
 #include "widgets/CountingText.h"
 #include "widgets/GenericButton.h"
@@ -182,13 +182,13 @@ void EndLevelDialogController::HandleButtonClick(GenericButton& button) {
         LevelManager::levelNo = LevelManager::GetLevelNumber(engine.CurrentSceneName());
         Log::Info("LevelManager.levelNo=", LevelManager::levelNo);
         if (LevelManager::levelNo < static_cast<int>(LevelManager::levelPrefabs.size()))
-            LoadingScreenController::GoTo("LevelSelectScene");
+            LevelLauncher::GoTo("LevelSelectScene");
         else
             engine.LoadScene("GameWonScene");
     } else if (name == "RestartButton") {
         engine.LoadScene(engine.CurrentSceneName());
     } else if (name == "HomeButton") {
-        LoadingScreenController::GoTo("TitleScene");
+        LevelLauncher::GoTo("TitleScene");
     }
 }
 

@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/render/StyledText.h"
-#include "screens/LoadingScreenController.h"
+#include "widgets/LevelLauncher.h"
 #include "widgets/ButtonController.h"
 #include "widgets/GenericButton.h"
 
@@ -32,6 +32,6 @@ void LostLevelDialogController::Show(bool shouldShow, bool shouldAdjustPosition,
 void LostLevelDialogController::HandleButtonClick(GenericButton& button) {
     Log::Info("LostLevelDialogController HandleButtonClick");
     const std::string& name = button.gameObject().name;
-    if (name == "RestartButton") LoadingScreenController::GoTo(Engine::Current().CurrentSceneName());
-    else if (name == "QuitButton") LoadingScreenController::GoTo("TitleScene");
+    if (name == "RestartButton") LevelLauncher::GoTo(Engine::Current().CurrentSceneName());
+    else if (name == "QuitButton") LevelLauncher::GoTo("TitleScene");
 }

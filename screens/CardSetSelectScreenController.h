@@ -2,7 +2,7 @@
 // The card-set screen: a scrolling list of card-set buttons and the random-order switch; it leads
 // back to the world screen.
 #include "platform/Handle.h"
-#include "screens/ScreenController.h"
+#include "screens/base/ScreenController.h"
 
 class CardSetSelectScreenController : public ScreenController {
     NR_COMPONENT(CardSetSelectScreenController, ScreenController)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Handle.h"
-#include "screens/ScreenController.h"
+#include "screens/base/ScreenController.h"
 
 class LevelSelectScreenController : public ScreenController {
     NR_COMPONENT(LevelSelectScreenController, ScreenController)

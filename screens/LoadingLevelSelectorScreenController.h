@@ -1,6 +1,6 @@
 #pragma once
 // A hop that shows for a few frames and then loads the level-select scene directly.
-#include "screens/ScreenController.h"
+#include "screens/base/ScreenController.h"
 
 class LoadingLevelSelectorScreenController : public ScreenController {
     NR_COMPONENT(LoadingLevelSelectorScreenController, ScreenController)

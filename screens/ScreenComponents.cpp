@@ -6,8 +6,9 @@
 #include "screens/LevelSelectScreenController.h"
 #include "screens/LoadingLevelSelectorScreenController.h"
 #include "screens/LoadingScreenController.h"
-#include "screens/ScreenController.h"
+#include "screens/PlainTitleScreenController.h"
 #include "screens/WorldSelectScreenController.h"
+#include "screens/base/ScreenController.h"
 #include "widgets/LevelLauncher.h"
 
 void RegisterScreenComponents() {
@@ -15,6 +16,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<ScreenController>();
     ComponentRegistry::Register<FirstScreenController>();
     ComponentRegistry::Register<LoadingScreenController>();
+    ComponentRegistry::Register<PlainTitleScreenController>();
     ComponentRegistry::Register<WorldSelectScreenController>();
     ComponentRegistry::Register<LevelSelectScreenController>();
     ComponentRegistry::Register<CardSetSelectScreenController>();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
-#include "screens/ScreenController.h"
+#include "screens/base/ScreenController.h"
 #include "widgets/WorldButton.h"
 
 class GenericDialogController;

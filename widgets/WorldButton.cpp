@@ -183,6 +183,9 @@ void WorldButton::ShowCantPlay(const std::string& text) {
 }
 
 void WorldButton::PlayUnlockSequence() {
+    // The bought level is the one launched below: without this the game would open on whatever level
+    // was chosen before (level 1 on a fresh start).
+    LevelManager::levelNo = levelNo;
     Preferences::SetInt("level" + std::to_string(levelNo) + "isUnlocked", 1);
     Preferences::SetInt("lastUnlockedLevelNumber", levelNo);
     if (GameObject* lock = WorldButtonChild(*this, "LockIcon"))

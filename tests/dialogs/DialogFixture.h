@@ -18,11 +18,11 @@
 #include "screens/LoadingScreenController.h"
 #include "widgets/GenericButton.h"
 
-class DialogTest : public ::testing::Test {
+class DialogFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
 
-    DialogTest() {
+    DialogFixture() {
         RegisterFolders();
         dir = std::filesystem::temp_directory_path() /
               ("nr_dialogs_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -37,7 +37,7 @@ protected:
         GenericDialogController::isDialogVisible = false;
         GenericDialogController::currentlyVisibleDialog = nullptr;
     }
-    ~DialogTest() override { std::filesystem::remove_all(dir); }
+    ~DialogFixture() override { std::filesystem::remove_all(dir); }
 
     void Frames(int n) { engine.Run(n, kFrame); }
     void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }

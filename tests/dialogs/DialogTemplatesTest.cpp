@@ -9,7 +9,7 @@ namespace {
 
 using platform::GameObject;
 
-class DialogTemplatesTest : public DialogTest {
+class DialogTemplatesTest : public DialogFixture {
 protected:
     DialogTemplatesTest() { engine.SetAssetRoot(NR_SOURCE_ASSETS); }
     GameObject* Make(const char* name) {

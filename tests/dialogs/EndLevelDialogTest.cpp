@@ -32,7 +32,7 @@ void ClosedListener::Reflect(platform::TypeBuilder<ClosedListener>&) {}
 
 namespace {
 
-class EndLevelDialogTest : public DialogTest {
+class EndLevelDialogTest : public DialogFixture {
 protected:
     EndLevelDialogTest() { Heard().clear(); }
     ~EndLevelDialogTest() override { LevelManager::levelNo = -1; }

@@ -8,7 +8,7 @@ namespace {
 
 using platform::GameObject;
 
-class SmallDialogsTest : public DialogTest {};
+class SmallDialogsTest : public DialogFixture {};
 
 TEST_F(SmallDialogsTest, TheLockedDialogShowsTheTextItIsSent) {
     GameObject* root = engine.CreateObject("CantPlayLevelDialog");

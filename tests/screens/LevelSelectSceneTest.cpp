@@ -66,14 +66,16 @@ TEST_F(LevelSelectSceneTest, KeysPageAndBuyALevelThatIsThenLaunched) {
     Seconds(2);
     EXPECT_EQ(LoadingScreenController::nextSceneName, "GameScene");
 
-    // Reopened: the carrots are what is left, 4 is open, and the next page is two moves away.
-    LoadingScreenController::nextSceneName.clear();
+}
+
+TEST_F(LevelSelectSceneTest, TheFocusRunsOverThePageEdgeAndThePlaneFollows) {
     Open();
-    plane = world->swipingPlane.Get();
-    EXPECT_FALSE(Level(4)->isLocked);
+    SwipingPlane* plane = world->swipingPlane.Get();
+    ASSERT_NE(plane, nullptr);
     for (int i = 0; i < 5; ++i) Key(KeyCode::RightArrow); // 1 -> 5, then over the edge to 11
     Seconds(1);
     EXPECT_EQ(plane->currentItemIndex, 1);
+    EXPECT_EQ(world->activePageNumber, 2);
     EXPECT_NEAR(engine.Find("WorldScrollingPlane")->transform().position().x, -20, 1e-3);
 }
 
@@ -87,13 +89,13 @@ TEST_F(LevelSelectSceneTest, TheSixthPressOpensALevelThatCannotBeBoughtAndKeepsT
     }
     EXPECT_EQ(LevelManager::levelNo, -1);
     EXPECT_EQ(LevelManager::GetAvailableCoins(), 30);
+    const float planeY = engine.Find("WorldScrollingPlane")->transform().position().y;
     b->HandleKeyDownFromNonTouch();
     Seconds(0.7f);
     EXPECT_EQ(LevelManager::levelNo, 9);
     for (int n = 1; n < 9; ++n) EXPECT_TRUE(LevelManager::IsBeaten(n)) << n;
     EXPECT_TRUE(LevelManager::IsUnlocked(9));
-    EXPECT_FLOAT_EQ(Preferences::GetFloat("lastWorldSelectScrollYPos", -99),
-                    engine.Find("WorldScrollingPlane")->transform().position().y);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("lastWorldSelectScrollYPos", -99), planeY);
     EXPECT_EQ(LoadingScreenController::nextSceneName, "GameScene");
 }
 

@@ -1,4 +1,4 @@
-# Plays the world-screen replay through the executable from a prepared save and checks the stored
+# Plays the world-screen replays through the executable from a prepared save and checks the stored
 # progress afterwards: the bought level open, the carrots paid, the scroll position kept.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
@@ -7,24 +7,34 @@ file(WRITE ${WORK}/data/prefs.json [=[{"entries": {
   "level2isUnlocked": {"t": "int", "v": 1}, "level2isBeaten": {"t": "int", "v": 1},
   "level3isUnlocked": {"t": "int", "v": 1}, "level3isBeaten": {"t": "int", "v": 1},
   "lastUnlockedLevelNumber": {"t": "int", "v": 3}, "coins": {"t": "int", "v": 30}}, "version": 1}]=])
-execute_process(
-  COMMAND ${EXE} --scene LevelSelectScene --headless --frames 420 --seed 7
-          --replay ${REPLAY} --data-dir ${WORK}/data --log ${WORK}/world.log
-  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 100)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "novaraider exited with ${rc}")
-endif()
-
-file(READ ${WORK}/world.log log)
-foreach(line "FOund ANchor3 tagged Item" "RightArrow" "novaraider: 420 frames")
-  string(FIND "${log}" "${line}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "the log lacks \"${line}\":\n${log}")
+function(play replay frames out)
+  execute_process(
+    COMMAND ${EXE} --scene LevelSelectScene --headless --frames ${frames} --seed 7
+            --replay ${replay} --data-dir ${WORK}/data --log ${WORK}/${out}.log
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 100)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "novaraider exited with ${rc} (${out})")
   endif()
-endforeach()
+  file(READ ${WORK}/${out}.log log)
+  foreach(line "FOund ANchor3 tagged Item" "RightArrow" "StartWave currentWave=3 LevelManager.levelNo=4")
+    string(FIND "${log}" "${line}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "the ${out} log lacks \"${line}\":\n${log}")
+    endif()
+  endforeach()
+endfunction()
+
+# First visit: buy level 4 and play into it; second visit: launch the now open level again.
+play(${REPLAY_DIR}/world_buy.nrinput 480 buy)
+file(READ ${WORK}/data/prefs.json prefs)
+string(JSON scroll ERROR_VARIABLE err GET "${prefs}" entries lastWorldSelectScrollYPos v)
+if(NOT err)
+  message(FATAL_ERROR "a bought level stored the scroll position:\n${prefs}")
+endif()
+play(${REPLAY_DIR}/world_launch.nrinput 420 launch)
 
 file(READ ${WORK}/data/prefs.json prefs)
-foreach(pair "level4isUnlocked=1" "lastUnlockedLevelNumber=4" "coins=20" "level3isBeaten=1")
+foreach(pair "level4isUnlocked=1" "lastUnlockedLevelNumber=4" "coins=20" "level3isBeaten=1" "level4isBeaten=1")
   string(REPLACE "=" ";" kv "${pair}")
   list(GET kv 0 key)
   list(GET kv 1 want)

@@ -124,6 +124,7 @@ TEST_F(WorldButtonTest, ABuyableLevelCostsItsEntryOfTheCoinTable) {
         Calls().clear();
         Activate(*b);
         EXPECT_EQ(LevelManager::GetAvailableCoins(), 3) << level;
+        EXPECT_EQ(LevelManager::levelNo, level);
         EXPECT_FALSE(b->isLocked);
         EXPECT_EQ(Preferences::GetInt("level" + std::to_string(level) + "isUnlocked", 0), 1);
         EXPECT_EQ(Preferences::GetInt("lastUnlockedLevelNumber", 0), level);
