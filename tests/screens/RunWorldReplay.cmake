@@ -25,13 +25,13 @@ function(play replay frames out)
 endfunction()
 
 # First visit: buy level 4 and play into it; second visit: launch the now open level again.
-play(${REPLAY_DIR}/world_buy.nrinput 480 buy)
+play(${REPLAY_DIR}/world_buy.nrinput 1500 buy)
 file(READ ${WORK}/data/prefs.json prefs)
 string(JSON scroll ERROR_VARIABLE err GET "${prefs}" entries lastWorldSelectScrollYPos v)
 if(NOT err)
   message(FATAL_ERROR "a bought level stored the scroll position:\n${prefs}")
 endif()
-play(${REPLAY_DIR}/world_launch.nrinput 420 launch)
+play(${REPLAY_DIR}/world_launch.nrinput 1500 launch)
 
 file(READ ${WORK}/data/prefs.json prefs)
 foreach(pair "level4isUnlocked=1" "lastUnlockedLevelNumber=4" "coins=20" "level3isBeaten=1" "level4isBeaten=1")
