@@ -2,6 +2,8 @@
 // carrots and launching it, the sixth press of a level that cannot be bought, and what is stored.
 #include "ScreenFixture.h"
 #include "platform/input/Input.h"
+#include "platform/pointer/PointerSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/StyledText.h"
 #include "progress/LevelManager.h"
 #include "screens/WorldSelectScreenController.h"
@@ -109,6 +111,43 @@ TEST_F(LevelSelectSceneTest, ALockedLevelShowsTheDialogWithItsPrice) {
     EXPECT_EQ(dialog->transform().Find("Text")->gameObject().GetComponent<StyledText>()->text,
               WorldButton::NeedCarrotsText(10));
     EXPECT_TRUE(GenericDialogController::isDialogVisible);
+}
+
+// A tap lands on the level button, not on the plane behind it; a drag from a button moves the plane.
+TEST_F(LevelSelectSceneTest, ATapBuysAndADragFromAButtonSwipesThePage) {
+    engine.Add<PointerSystem>();
+    Open();
+    auto screenOf = [&](const char* name) {
+        return Camera::main()->WorldToScreenPoint(engine.Find(name)->transform().position());
+    };
+    Vec3 p = screenOf("4");
+    input.QueueMouseMove(p.x, p.y);
+    input.QueueMouseButton(0, true);
+    Frames(1);
+    input.QueueMouseButton(0, false);
+    Frames(1);
+    Seconds(0.5f);
+    EXPECT_EQ(LevelManager::GetAvailableCoins(), 20);
+    EXPECT_TRUE(LevelManager::IsUnlocked(4));
+
+    LoadingScreenController::nextSceneName.clear();
+    LevelManager::levelNo = -1;
+    engine.LoadScene("LevelSelectScene");
+    Frames(2);
+    world = engine.FindObjectOfType<WorldSelectScreenController>();
+    Vec3 from = screenOf("5");
+    input.QueueMouseMove(from.x, from.y);
+    input.QueueMouseButton(0, true);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        input.QueueMouseMove(from.x - 60.0f * static_cast<float>(i), from.y);
+        Frames(1);
+    }
+    input.QueueMouseButton(0, false);
+    Frames(1);
+    Seconds(1.5f);
+    EXPECT_EQ(world->swipingPlane->currentItemIndex, 1) << "one page on";
+    EXPECT_EQ(LevelManager::levelNo, -1) << "the drag is no press of 5";
 }
 
 } // namespace
