@@ -57,7 +57,8 @@ Pilot::Outlook Pilot::Play(const PilotView& view, Vec2 stick) const {
             item = &b;
         }
     }
-    float itemBest = itemStart;
+    float itemGain = 0; // closeness gained on the item, summed over the steps: sooner is better
+    bool picked = false;
     const Body* foe = nullptr;
     float foeStart = std::numeric_limits<float>::max();
     for (const Body& b : view.enemies) {
@@ -85,7 +86,12 @@ Pilot::Outlook Pilot::Play(const PilotView& view, Vec2 stick) const {
         };
         weigh(view.shots, s.shotFalloff);
         weigh(view.enemies, s.enemyFalloff);
-        if (item) itemBest = std::min(itemBest, (next - (item->position + item->velocity * t1)).Length());
+        if (item) {
+            // Once touched, it is picked up: the gain is whole from then on.
+            const float d = (next - (item->position + item->velocity * t1)).Length();
+            if (d < item->radius + view.shipRadius) picked = true;
+            itemGain += picked ? itemStart : std::max(0.0f, itemStart - d);
+        }
         pos = next;
         weight *= 0.9f;
     }
@@ -100,7 +106,7 @@ Pilot::Outlook Pilot::Play(const PilotView& view, Vec2 stick) const {
     Outlook out;
     out.danger = threat;
     out.posture = cost + s.homeCost * (pos - home).Length();
-    out.itemProgress = item ? itemStart - itemBest : 0;
+    out.itemProgress = itemGain / static_cast<float>(std::max(1, s.steps));
     const float range = std::max(s.closeRange, s.engageRange - s.closeInRate * std::max(0.0f, view.stalled - 3));
     if (foe) out.engageGap = std::max(0.0f, (pos - (foe->position + foe->velocity * s.horizon)).Length() - range);
     return out;

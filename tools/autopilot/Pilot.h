@@ -22,7 +22,7 @@ public:
         float edgeCost = 12;
         float homeCost = 0.6f;     // per unit away from home
         float homeHeight = 0.3f;   // home: the middle, this far up the area
-        float itemGain = 10;       // per unit closer to the nearest item
+        float itemGain = 10;       // per unit closer to the nearest item (on average over the horizon)
         float engageRange = 3.5f;  // safe moves close in on the nearest enemy to this distance...
         float engageCost = 1.5f;   // ... at this cost a unit beyond it
         float closeInRate = 0.4f;  // the range shrinks by this a second of no kills (a slow or wide weapon)...
@@ -44,7 +44,7 @@ private:
     struct Outlook {
         float danger = 0;       // hits and near misses
         float posture = 0;      // edges and the way home
-        float itemProgress = 0; // units gained on the nearest item
+        float itemProgress = 0; // units gained on the nearest item, averaged over the horizon
         float engageGap = 0;    // units beyond engageRange from the nearest enemy at the end
     };
     Outlook Play(const PilotView& view, platform::Vec2 stick) const;
