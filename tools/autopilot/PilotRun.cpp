@@ -172,8 +172,10 @@ void PilotRun::EndFrame() {
             return;
         }
         if (gc->isPaused) {
-            // A boss wave: the game waits on the boss-defeated screen.
+            // A boss wave: the game waits on the boss-defeated screen; the stick is let go meanwhile.
             waiting = true;
+            stick = {};
+            PushStick(stick);
             started = now;
             return;
         }
