@@ -3,12 +3,12 @@
 // the dialog's action by the button's name: "YesButton", "NoButton", "LearnMoreButton" on the first
 // page, "AgreeButton", "BackButton" on the second. Keys, pads and remotes answer too while the dialog
 // is on screen: "Submit" presses Yes or Agree, "Cancel" presses No or Back.
-#include "widgets/ScreenController.h"
+#include "widgets/ScreenButtonHandler.h"
 
 class GDPRDialogController;
 
-class GDPRDialogButtons : public ScreenController {
-    NR_COMPONENT(GDPRDialogButtons, ScreenController)
+class GDPRDialogButtons : public ScreenButtonHandler {
+    NR_COMPONENT(GDPRDialogButtons, ScreenButtonHandler)
 public:
     void HandleButtonClick(GenericButton& button) override;
     void Update() override;

@@ -27,7 +27,9 @@
 #include "platform/pointer/PointerSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/services/GameService.h"
 #include "platform/web/ServiceEndpoint.h"
+#include "scenery/FrameRateDisplay.h"
 #include "tools/autopilot/PilotRun.h"
 
 using namespace platform;
@@ -157,6 +159,9 @@ int RunGame(const Options& options) {
         return 2;
     }
     if (options.level > 0) LevelManager::levelNo = options.level;
+    FrameRateDisplay::Install(options.showFps); // in every scene, for F3
+    if (options.showLeaderboard)
+        GameService::Current().Authenticate([](bool ok) { if (ok) GameService::Current().ShowLeaderboardUI(); });
     // The pilot's games are not the player's: its progress is not saved.
     std::unique_ptr<autopilot::PilotRun> pilot;
     if (options.autopilot) {

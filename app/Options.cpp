@@ -27,6 +27,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--service", o.service, "Use the maker's web service at this http(s) address");
     app.add_flag("--validate", o.validate, "Check every scene and template under the assets and exit");
     app.add_flag("--show-interstitial", o.showInterstitial, "Show a house interstitial ad once it has loaded");
+    app.add_flag("--show-fps", o.showFps, "Show the frame-rate meter (F3 shows or hides it)");
+    app.add_flag("--show-leaderboard", o.showLeaderboard, "Sign in to the game service and open its leaderboard screen");
     app.add_flag("--autopilot", o.autopilot, "Let the pilot play the level and print one line a level (exit 1 unless all cleared)");
     app.add_flag("--idle-pilot", o.idlePilot, "With --autopilot: a pilot that never moves the ship");
     app.add_flag("--run", o.run, "With --autopilot: play on from the level to the last one");

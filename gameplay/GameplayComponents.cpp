@@ -6,6 +6,7 @@
 #include "gameplay/WaveGameObject.h"
 #include "gameplay/WaypointsMover.h"
 #include "gameplay/ZARAnimateColors.h"
+#include "gameplay/ZARAspectRatios.h"
 #include "gameplay/ZARButtonFunction.h"
 #include "gameplay/ZARButtonLoadLevel.h"
 #include "gameplay/ZARButtonMenu.h"
@@ -58,6 +59,7 @@ void RegisterGameplayComponents() {
     ComponentRegistry::Register<ZAR::ZARButtonFunction>();
     ComponentRegistry::Register<ZAR::ZARToggleSound>();
     ComponentRegistry::Register<ZAR::ZARButtonMenu>();
+    ComponentRegistry::Register<ZAR::ZARAspectRatios>();
     ComponentRegistry::Register<Path>();
     ComponentRegistry::Register<DelayWaypoint>();
     ComponentRegistry::Register<WaypointsMover>();

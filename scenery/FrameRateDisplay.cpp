@@ -1,5 +1,6 @@
 #include "scenery/FrameRateDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -61,12 +62,15 @@ const std::string& FrameRateDisplay::Text() {
 
 void FrameRateDisplay::OnGUI(platform::Gui& gui) {
     if (!shown) return;
-    lineHeight = std::max(18.0f, static_cast<float>(platform::Screen::height()) / 30.0f);
+    lineHeight = std::max(18.0f, static_cast<float>(std::min(platform::Screen::width(), platform::Screen::height())) / 30.0f);
     Text();
     if (!content) // made once: a steady frame allocates nothing
         content = [this](int) {
             platform::Gui* g = platform::Gui::Active();
             if (g) g->Label({lineHeight * 0.4f, lineHeight * 1.4f, lineHeight * 10, lineHeight}, text);
         };
-    gui.Window(kWindowId, {8, 8, lineHeight * 11, lineHeight * 2.8f}, content, "Frame rate");
+    // Bottom-left: the HUD keeps to the top band, the item slots to the bottom-right.
+    const float height = lineHeight * 2.8f;
+    const float y = std::max(8.0f, static_cast<float>(platform::Screen::height()) - height - 8);
+    gui.Window(kWindowId, {8, y, lineHeight * 11, height}, content, "Frame rate");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Shows the frame-rate meter (a HUDFPSOLD on the same object) in a small window in the screen's top-left
-// corner; F3 shows or hides it. Install puts one on an object that survives scene loads, so the key
+// Shows the frame-rate meter (a HUDFPSOLD on the same object) in a small window in the screen's
+// bottom-left corner; F3 shows or hides it. Install puts one on an object that survives scene loads, so the key
 // works in every scene. The text is made again only when the values change.
 #include <functional>
 #include <string>

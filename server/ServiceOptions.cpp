@@ -28,6 +28,16 @@ std::optional<int> ParseServiceOptions(int argc, char** argv, ServiceOptions& o)
         return 2;
     }
     while (!o.publicUrl.empty() && o.publicUrl.back() == '/') o.publicUrl.pop_back();
+    // It goes into every promotion reply: one line, no field separator, a scheme the game fetches.
+    if (!o.publicUrl.empty()) {
+        bool usable = (o.publicUrl.rfind("http://", 0) == 0 || o.publicUrl.rfind("https://", 0) == 0) &&
+                      o.publicUrl.find("[-]") == std::string::npos && o.publicUrl.find_first_of("?#") == std::string::npos;
+        for (unsigned char c : o.publicUrl) usable = usable && c > 0x20 && c < 0x7f;
+        if (!usable) {
+            std::cerr << "novaraider-service: --public-url must be an http or https address without query\n";
+            return 2;
+        }
+    }
     return std::nullopt;
 }
 

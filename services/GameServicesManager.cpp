@@ -87,8 +87,31 @@ void GameServicesManager::Subscribe() {
         p->OnSignedOutEvent.Add(ServiceEvent::Listener::Bind<&GameServicesManager::OnSignedOut>(this));
         p->OnScoreSubmittedEvent.Add(ServiceEvent::Listener::Bind<&GameServicesManager::OnScoreSubmitted>(this));
     }
+    SubscribeToLevelEnds();
+}
+
+void GameServicesManager::SubscribeToLevelEnds() {
+    sceneSeen = Engine::Current().CurrentSceneName();
+    sinceLoadSeen = platform::Time::timeSinceLevelLoad();
     GameEventManager::GameOverWin.Subscribe(GameEvent::Bind<&GameServicesManager::OnLevelFinished>(this));
     GameEventManager::GameOverLost.Subscribe(GameEvent::Bind<&GameServicesManager::OnLevelFinished>(this));
+}
+
+void GameServicesManager::UnsubscribeFromLevelEnds() {
+    GameEventManager::GameOverWin.Unsubscribe(GameEvent::Bind<&GameServicesManager::OnLevelFinished>(this));
+    GameEventManager::GameOverLost.Unsubscribe(GameEvent::Bind<&GameServicesManager::OnLevelFinished>(this));
+}
+
+void GameServicesManager::Update() {
+    if (!subscribed) return;
+    // A game screen clears the hub's listeners when its scene goes: listen again in each new scene.
+    const float since = platform::Time::timeSinceLevelLoad();
+    const bool loaded = since < sinceLoadSeen || Engine::Current().CurrentSceneName() != sceneSeen;
+    sinceLoadSeen = since;
+    if (!loaded) return;
+    Log::Info("GameServicesManager scene loaded: ", Engine::Current().CurrentSceneName());
+    UnsubscribeFromLevelEnds();
+    SubscribeToLevelEnds();
 }
 
 void GameServicesManager::Unsubscribe() {
@@ -100,8 +123,7 @@ void GameServicesManager::Unsubscribe() {
         p->OnSignedOutEvent.Remove(ServiceEvent::Listener::Bind<&GameServicesManager::OnSignedOut>(this));
         p->OnScoreSubmittedEvent.Remove(ServiceEvent::Listener::Bind<&GameServicesManager::OnScoreSubmitted>(this));
     }
-    GameEventManager::GameOverWin.Unsubscribe(GameEvent::Bind<&GameServicesManager::OnLevelFinished>(this));
-    GameEventManager::GameOverLost.Unsubscribe(GameEvent::Bind<&GameServicesManager::OnLevelFinished>(this));
+    UnsubscribeFromLevelEnds();
 }
 
 void GameServicesManager::HideButtons() {

@@ -2,8 +2,9 @@
 // The one scene-surviving entry point of the game's service buttons: sign-in, the leaderboard and
 // achievement screens, score and achievement reports, and the three buttons it shows or hides as the
 // sign-in state changes. The live instance listens to its proxy's events from its creation on, and to
-// the level's game-over events: once the finished level's best score is stored, it goes to the
-// leaderboard and the score achievements. A duplicate brought by a later scene destroys itself and
+// the level's game-over events (again after every scene load, since a leaving game screen clears
+// them): once the finished level's best score is stored, it goes to the leaderboard and the score
+// achievements. A duplicate brought by a later scene destroys itself and
 // leaves the live instance alone. Main thread only.
 #include <string>
 
@@ -65,6 +66,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -73,6 +75,8 @@ private:
 
     void Subscribe();
     void Unsubscribe();
+    void SubscribeToLevelEnds();
+    void UnsubscribeFromLevelEnds();
     void HideButtons();
     platform::Sequence SubmitBestScoreWhenStored();
 
@@ -81,5 +85,7 @@ private:
     bool isSignedInToGameService = false;
     bool subscribed = false;
     bool bestScorePending = false;
+    std::string sceneSeen;       // the scene whose game-over events it listens to
+    float sinceLoadSeen = 0;
     GameServicesIds ids;
 };

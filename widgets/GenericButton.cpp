@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
+#include "progress/Util.h"
 
 using namespace platform;
 
@@ -47,7 +48,7 @@ void GenericButton::Start() {
     if (GameObject* text = Child(*this, "Text"))
         if (auto* mesh = text->GetComponent<TextMesh>()) mesh->SetText(mLabel);
     if (!mController)
-        if (GameObject* o = Engine::Current().Find("ScreenController")) mController = o->GetComponent<ScreenController>();
+        if (GameObject* o = Engine::Current().Find("ScreenController")) mController = o->GetComponent<ScreenButtonHandler>();
 }
 
 Vec2 GenericButton::PointerPosition() {
@@ -76,8 +77,9 @@ void GenericButton::OnMouseDown() {
     mMouseDownTime = Time::time();
     ShowDownState();
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseDownFromButton();
+    Util::SetTouchDetected(true); // the keyboard navigator stops highlighting
     mIsClicked = IsValidClick();
-    if (ScreenController* c = Controller(); c && !ContainerPlane()) c->HandleButtonClick(*this);
+    if (ScreenButtonHandler* c = Controller(); c && !ContainerPlane()) c->HandleButtonClick(*this);
     Invoke("HideDownState", kDownStateSeconds);
 }
 
@@ -106,7 +108,7 @@ bool GenericButton::IsValidClick() {
 
 void GenericButton::HandleKeyDownFromNonTouch() {
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseUpFromButton();
-    if (ScreenController* c = Controller()) c->HandleButtonClick(*this);
+    if (ScreenButtonHandler* c = Controller()) c->HandleButtonClick(*this);
 }
 
 bool GenericButton::HandleTabbingLeft() { return Controller() && Controller()->HandleTabbingLeft(*this); }

@@ -11,7 +11,7 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "widgets/PassThroughPlane.h"
-#include "widgets/ScreenController.h"
+#include "widgets/ScreenButtonHandler.h"
 
 class GenericButton : public platform::Component {
     NR_COMPONENT(GenericButton, platform::Component)
@@ -22,7 +22,7 @@ public:
     static constexpr float kHoldPixels = 20.0f, kHoldSeconds = 3.0f;
     static constexpr float kDownStateSeconds = 0.15f;
 
-    platform::Ref<ScreenController> mController;
+    platform::Ref<ScreenButtonHandler> mController;
     std::string mLabel;
     platform::Vec3 mClickWorldPosition;
     platform::Vec2 mClickScreenPosition;
@@ -60,7 +60,7 @@ public:
     static platform::Vec2 PointerPosition();
 
 protected:
-    ScreenController* Controller() const { return mController.Get(); }
+    ScreenButtonHandler* Controller() const { return mController.Get(); }
     PassThroughPlane* ContainerPlane() const { return mContainerPlane.Get(); }
     static void PlayClickSound();
 

@@ -16,5 +16,5 @@ void InfoButton::ZoomIn() {
 }
 
 void InfoButton::DoneZoomOut() {
-    if (ScreenController* c = Controller()) c->HandleButtonClick(*this);
+    if (ScreenButtonHandler* c = Controller()) c->HandleButtonClick(*this);
 }

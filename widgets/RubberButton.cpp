@@ -22,7 +22,7 @@ void RubberButton::Start() {
 void RubberButton::OnMouseUp() {
     Log::Info("RubberButton::OnMouseUp");
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseUpFromButton();
-    if (ScreenController* c = Controller()) c->HandleButtonPreClick(*this);
+    if (ScreenButtonHandler* c = Controller()) c->HandleButtonPreClick(*this);
     mIsClicked = IsValidClick();
     Log::Info("RubberButton::OnMouseUp mIsClicked=", mIsClicked);
     if (mIsClicked) {
@@ -33,7 +33,7 @@ void RubberButton::OnMouseUp() {
 
 void RubberButton::HandleKeyDownFromNonTouch() {
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseUpFromButton();
-    if (ScreenController* c = Controller()) c->HandleButtonPreClick(*this);
+    if (ScreenButtonHandler* c = Controller()) c->HandleButtonPreClick(*this);
     Invoke("ZoomIn", mDelay);
     PlayClickSound();
 }

@@ -26,7 +26,7 @@ void ToggleButton::Start() {
 void ToggleButton::OnMouseUp() {
     Log::Info("ToggleButton::OnMouseUp");
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseUpFromButton();
-    if (ScreenController* c = Controller()) c->HandleButtonClick(*this);
+    if (ScreenButtonHandler* c = Controller()) c->HandleButtonClick(*this);
     mIsClicked = IsValidClick();
     if (mIsClicked) {
         isOn = !isOn;
@@ -40,7 +40,7 @@ void ToggleButton::OnMouseUp() {
 void ToggleButton::HandleKeyDownFromNonTouch() {
     isOn = !isOn;
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseUpFromButton();
-    if (ScreenController* c = Controller()) c->HandleButtonClick(*this);
+    if (ScreenButtonHandler* c = Controller()) c->HandleButtonClick(*this);
     SetIsOn(isOn);
     PlayClickSound();
 }

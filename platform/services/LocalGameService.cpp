@@ -75,6 +75,7 @@ void LocalGameService::ShowLeaderboardUI() {
     for (const auto& [id, b] : Store().Leaderboards()) v.lines.push_back(id + ": " + std::to_string(b.best));
     overlay = std::move(v);
     shown.push_back(Overlay::Leaderboard);
+    Log::Info("LocalGameService: showing the leaderboards");
 }
 
 void LocalGameService::ShowAchievementsUI() {
@@ -87,6 +88,7 @@ void LocalGameService::ShowAchievementsUI() {
         v.lines.push_back(a.id + ": " + (a.completed ? std::string("unlocked") : Str(a.percentCompleted, "%")));
     overlay = std::move(v);
     shown.push_back(Overlay::Achievements);
+    Log::Info("LocalGameService: showing the achievements");
 }
 
 void LocalGameService::LoadAchievements(std::function<void(const std::vector<Achievement>&)> callback) {

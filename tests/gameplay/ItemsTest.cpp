@@ -19,6 +19,9 @@
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationClips.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Sprites.h"
 
@@ -166,6 +169,26 @@ TEST_F(ItemsTest, FunctionsRunAfterTheirDelaysAndTheItemOutlivesTheLastOne) {
     ASSERT_EQ(shipReceiver->health.size(), 2u);
     EXPECT_NEAR(shipReceiver->times[1] - collectedAt, 10, 0.03f);
     EXPECT_NEAR(static_cast<float>(Time::time()) - collectedAt, 10.5f, 0.05f) << "removed 10.5 s after collection";
+}
+
+TEST_F(ItemsTest, TheRemovalClipPlaysWhenTheLifetimeEndsAndDelaysTheRemovalByItsLength) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "ItemsTestVanish";
+    clip->length = 0.5f;
+    clip->wrapMode = WrapMode::ClampForever;
+    AnimationClips::Add(clip);
+    ZARItem* item = Item({4, 4, 0});
+    auto* anim = item->gameObject().AddComponent<Animation>();
+    item->removeAnimation = AnimationClipRef("ItemsTestVanish");
+    item->removeAfter = 1;
+    ObjectRef ref(item->gameObject());
+    Frames(52);
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(anim->IsPlaying("ItemsTestVanish"));
+    Frames(20); // 1.44 s
+    EXPECT_TRUE(ref);
+    Frames(10);
+    EXPECT_FALSE(ref) << "removed about 1.5 s in";
 }
 
 TEST_F(ItemsTest, AnUncollectedItemExpiresAndACollectorThatIsGoneCollectsNothing) {

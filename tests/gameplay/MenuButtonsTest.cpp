@@ -20,7 +20,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider3D.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/pointer/PointerSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/input/Touch.h"
 #include "platform/services/Application.h"
 
 using namespace platform;
@@ -208,6 +214,50 @@ TEST_F(MenuButtonsTest, TheFunctionButtonSendsOnAPressOrItsInputButton) {
     b->functionTarget = ObjectRef();
     b->OnMouseDown(); // no target: nothing, no crash
     EXPECT_EQ(got->values.size(), 2u);
+}
+
+TEST_F(MenuButtonsTest, AFunctionButtonOnTheHudAnswersATouchAMouseClickAKeyAndAPadButton) {
+    engine.Add<PhysicsSystem>();
+    PointerSystem pointer;
+    engine.AddSystem(&pointer);
+    Screen::SetSize(1280, 720);
+    GameObject* cam = engine.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+    GameObject* target = engine.CreateObject("Inventory");
+    auto* got = target->AddComponent<Pressed>();
+    GameObject* slot = engine.CreateObject("Slot1");
+    slot->transform().SetPosition({5, -4, 0});
+    slot->AddComponent<BoxCollider3D>();
+    auto* b = slot->AddComponent<ZARButtonFunction>();
+    b->functionTarget = ObjectRef(*target);
+    b->functionName = "Take";
+    b->buttonName = "Submit"; // Return and pad button 0
+    Frames(1);
+    // (5, -4) in world is (640 + 5 * 72, 360 - 4 * 72) on a 1280 x 720 screen showing 10 units of height.
+    input.QueueTouch(1, 1000, 72, TouchPhase::Began);
+    Frames(1);
+    input.QueueTouch(1, 1000, 72, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(got->values.size(), 1u) << "touch";
+    input.QueueMouseMove(1000, 72);
+    input.QueueMouseButton(0, true);
+    Frames(1);
+    input.QueueMouseButton(0, false);
+    Frames(1);
+    EXPECT_EQ(got->values.size(), 2u) << "mouse";
+    input.QueueKey(KeyCode::Return, true);
+    Frames(1);
+    input.QueueKey(KeyCode::Return, false);
+    Frames(1);
+    EXPECT_EQ(got->values.size(), 3u) << "key";
+    input.QueueJoystickButton(0, 0, true);
+    Frames(1);
+    input.QueueJoystickButton(0, 0, false);
+    Frames(1);
+    EXPECT_EQ(got->values.size(), 4u);
+    engine.RemoveSystem(&pointer);
 }
 
 class ToggleSoundTest : public MenuButtonsTest {

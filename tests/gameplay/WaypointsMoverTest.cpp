@@ -149,6 +149,12 @@ TEST_F(MoverTest, ACurvedOpenLoopOfOneWaypointStaysPutInsteadOfGoingRoundForever
     Frames(20);
     EXPECT_EQ(m->transform().position(), (Vec3{1, 1, 0}));
     EXPECT_EQ(m->TargetIndex(), 0);
+    EXPECT_EQ(m->Direction(), (Vec3{0, 0, 0})) << "standing still normalises to zero, not to NaN";
+
+    WaypointsMover* straight = MakeMover(MakePath({{2, 2, 0}}), LoopType::Looped, 1);
+    Frames(20);
+    EXPECT_EQ(straight->transform().position(), (Vec3{2, 2, 0}));
+    EXPECT_EQ(straight->Direction(), (Vec3{0, 0, 0}));
 }
 
 TEST_F(MoverTest, APathWithoutWaypointsDisablesTheMover) {

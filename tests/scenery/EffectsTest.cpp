@@ -2,6 +2,9 @@
 
 #include "SceneryFixture.h"
 #include "platform/Log.h"
+#include "platform/gui/GuiSystem.h"
+#include "platform/gui/HeadlessGui.h"
+#include "platform/input/InputSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "scenery/BurstParticleScript.h"
 #include "scenery/DestroyOnStart.h"
@@ -46,6 +49,30 @@ TEST_F(EffectsTest, TheFrameRateMeterKeepsItsLastValueWhilePaused) {
     EXPECT_EQ(FrameRateDisplay::Install(false), display);
     EXPECT_FALSE(display->shown);
     EXPECT_TRUE(display->gameObject().survivesSceneLoad());
+}
+
+TEST(FrameRateDisplayKey, F3ShowsAndHidesTheMeterWindow) {
+    Engine engine;
+    InputSystem& input = engine.Add<InputSystem>();
+    HeadlessGui gui;
+    GuiSystem& guiSystem = engine.Add<GuiSystem>(&gui);
+    FrameRateDisplay* display = FrameRateDisplay::Install(false);
+    auto shows = [&] {
+        for (const auto& r : gui.LastPass())
+            if (r.kind == HeadlessGui::Record::Kind::Label && r.text.rfind("FPS", 0) == 0) return true;
+        return false;
+    };
+    engine.Run(30, 0.02f);
+    EXPECT_FALSE(shows());
+    for (bool expected : {true, false, true}) {
+        input.QueueKey(KeyCode::F3, true);
+        engine.Run(1, 0.02f);
+        input.QueueKey(KeyCode::F3, false);
+        engine.Run(1, 0.02f);
+        EXPECT_EQ(display->shown, expected);
+        EXPECT_EQ(shows(), expected);
+    }
+    (void)guiSystem;
 }
 
 TEST_F(EffectsTest, RemoveAfterCountsGameTimeOnly) {

@@ -159,12 +159,31 @@ TEST_F(ContentTest, OversizedAndOddRequestsAreRefusedAndTheServiceCarriesOn) {
     EXPECT_EQ(RawGet(port, "/gdpr/cst.xml").status, 200);
 }
 
+// Behind a balancer the pictures are fetched from the public address, whatever Host a client sends.
+TEST(PublicUrlTest, PromotionPicturesUseThePublicAddressNotTheHostHeader) {
+    ServiceProcess::Options o;
+    o.extraArgs = {"--public-url", "https://promo.example.org/"};
+    ServiceProcess service(o);
+    ASSERT_TRUE(service.Running()) << service.Error();
+    const RawReply r = RawExchange(service.Port(), "GET /apps/promo/getPromo.php?app=novaraider&freeVersion=false&os=android "
+                                                   "HTTP/1.1\r\nHost: evil.example[-]x\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(r.status, 200) << r.head;
+    EXPECT_EQ(r.body.rfind("https://promo.example.org/apps/promo/images/", 0), 0u) << r.body;
+    EXPECT_EQ(r.body.find("evil"), std::string::npos);
+}
+
 TEST_F(ContentTest, LogHasOneLineARequestWithoutQueryValues) {
     auto r = Fetch("/links/policy.html?app=com.secret.marker");
     ASSERT_TRUE(r->Succeeded());
     const std::string log = service->Log();
     EXPECT_NE(log.find("GET /links/policy.html?app= 200"), std::string::npos) << log;
     EXPECT_EQ(log.find("com.secret.marker"), std::string::npos);
+    // A decoded line break in the path or a parameter name cannot start a line of its own.
+    RawGet(service->Port(), "/gdpr/x%0Dnovaraider-service:%20forged%0Aline?na%0Ame=1");
+    const std::string after = service->Log();
+    EXPECT_EQ(after.find("\nline"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\nme="), std::string::npos) << after;
+    EXPECT_NE(after.find("GET /gdpr/x%0Dnovaraider-service:%20forged%0Aline?na%0Ame= 404"), std::string::npos) << after;
 }
 
 } // namespace

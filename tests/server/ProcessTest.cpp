@@ -81,6 +81,8 @@ TEST(ServiceProcessTest, ListensOnLoopbackOnlyByDefault) {
     EXPECT_NE(out.find("127.0.0.1"), std::string::npos) << out;
     EXPECT_EQ(ServiceProcess::RunToEnd({"--port", "70000"}, out, &err), 2);
     EXPECT_EQ(ServiceProcess::RunToEnd({"--no-such-option"}, out, &err), 2);
+    for (const char* bad : {"ftp://example.org", "http://a.org/x[-]y", "http://a.org/ x", "http://a.org/?q"})
+        EXPECT_EQ(ServiceProcess::RunToEnd({"--public-url", bad}, out, &err), 2) << bad;
 }
 
 } // namespace

@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         setenv("NO_PROXY", "127.0.0.1", 1);
         setenv("no_proxy", "127.0.0.1", 1);
-        database = ScratchDatabase(StoreKind::Postgres);
-        if (database.empty()) GTEST_SKIP() << PostgresSkipMessage();
+        NR_SCRATCH_DATABASE_OR_RETURN(database, StoreKind::Postgres);
     }
     ScratchDb database;
 };

@@ -53,6 +53,7 @@ ScratchDb& ScratchDb::operator=(ScratchDb&& other) noexcept {
     url = std::move(other.url);
     schema = std::move(other.schema);
     usable = other.usable;
+    problem = std::move(other.problem);
     other.usable = false;
     other.schema.clear();
     return *this;
@@ -73,14 +74,14 @@ ScratchDb ScratchDatabase(StoreKind kind) {
     }
     const std::string base = PostgresUrl();
     if (base.empty()) {
-        if (UnderCi()) ADD_FAILURE() << "CI=true but " << kUrlVariable << " is not set: the PostgreSQL store goes untested";
+        if (UnderCi()) db.problem = std::string("CI=true but ") + kUrlVariable + " is not set: the PostgreSQL store goes untested";
         return db;
     }
     static std::atomic<int> counter{0};
     db.schema = "nrtest_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
     const std::string error = Exec(base, "DROP SCHEMA IF EXISTS " + db.schema + " CASCADE; CREATE SCHEMA " + db.schema);
     if (!error.empty()) {
-        ADD_FAILURE() << "cannot make a schema in " << kUrlVariable << ": " << error;
+        db.problem = std::string("cannot make a schema in ") + kUrlVariable + ": " + error;
         db.schema.clear();
         return db;
     }

@@ -24,6 +24,8 @@ public:
     ~ScratchDb();
     // False when the store cannot be used (PostgreSQL without its URL).
     bool empty() const { return !usable; }
+    // Why an unusable store is a failure rather than a skip (CI=true, or a URL that does not work).
+    const std::string& Problem() const { return problem; }
     const std::string& Url() const { return url; }
 
 private:
@@ -32,6 +34,15 @@ private:
     std::string url;
     std::string schema;
     bool usable = false;
+    std::string problem;
 };
+
+// In SetUp: a fresh store, or the test skipped (no PostgreSQL here) or failed (it should be there).
+#define NR_SCRATCH_DATABASE_OR_RETURN(db, kind)                   \
+    do {                                                          \
+        db = ScratchDatabase(kind);                               \
+        if (!db.Problem().empty()) GTEST_FAIL() << db.Problem();  \
+        if (db.empty()) GTEST_SKIP() << PostgresSkipMessage();    \
+    } while (false)
 
 ScratchDb ScratchDatabase(StoreKind kind);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "ServiceProcess.h"
@@ -23,8 +24,7 @@ protected:
     }
 
     void SetUp() override {
-        database = ScratchDatabase(GetParam());
-        if (database.empty()) GTEST_SKIP() << PostgresSkipMessage();
+        NR_SCRATCH_DATABASE_OR_RETURN(database, GetParam());
         ServiceProcess::Options o;
         o.database = database.Url();
         service = std::make_unique<ServiceProcess>(o);
@@ -113,6 +113,11 @@ TEST_P(SignupTest, SignupsOutliveARestartAndSourceIsOptional) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, lines[0].rfind('\t')), "first@example.org\thopper_lane");
     EXPECT_EQ(lines[1].substr(0, lines[1].rfind('\t')), "second@example.org\t");
+    if (GetParam() == StoreKind::Sqlite) {
+        const auto mode = std::filesystem::status(service->Database()).permissions();
+        EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << "addresses are personal data";
+    }
 }
 
 TEST_P(SignupTest, ParallelSignupsAreAllKept) {

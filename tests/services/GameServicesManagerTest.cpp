@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gameplay/GameEventManager.h"
+#include "platform/AssetSource.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -228,8 +229,7 @@ TEST_F(GameServicesTest, ADuplicateLeavesTheLiveInstanceAndItsButtonsAlone) {
 }
 
 TEST_F(GameServicesTest, TheBestScoreOfAFinishedLevelGoesToTheLeaderboardOnceStored) {
-    GameServicesManager* m = SignedInManager();
-    (void)m;
+    SignedInManager();
     GameEventManager::TriggerGameOverWin();
     Frames(50); // the controller's end screens run before it stores the best
     EXPECT_FALSE(service->Store().Leaderboard("board.best").has_value());
@@ -244,6 +244,29 @@ TEST_F(GameServicesTest, TheBestScoreOfAFinishedLevelGoesToTheLeaderboardOnceSto
     GameEventManager::TriggerGameOverLost();
     Frames(static_cast<int>(GameServicesManager::kBestScoreWaitSeconds / kFrame) + 5);
     EXPECT_EQ(service->Store().Leaderboard("board.best")->reports, 2);
+}
+
+TEST_F(GameServicesTest, TheLiveInstanceListensForLevelEndsAgainInEveryScene) {
+    auto files = std::make_shared<MemoryAssetSource>();
+    files->Add("scenes/GameScene.json", R"({"objects": [{"name": "Controller"}]})");
+    engine.SetAssetSource(files);
+    GameServicesManager* m = SignedInManager();
+    const ObjectRef survivor(&m->gameObject());
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        GameEventManager::RemoveAllDelegates(); // what a leaving game screen does
+        engine.LoadScene("GameScene");
+        Frames(2);
+        ASSERT_TRUE(survivor);
+        GameEventManager::TriggerGameOverLost();
+        Frames(10);
+        LevelManager::SaveIfHighScore(1, 100 * level);
+        Frames(2);
+        auto board = service->Store().Leaderboard("board.best");
+        ASSERT_TRUE(board.has_value());
+        EXPECT_EQ(board->best, 100 * level);
+    }
+    EXPECT_EQ(GameEventManager::GameOverLost.ListenerCount(), 1u);
 }
 
 } // namespace

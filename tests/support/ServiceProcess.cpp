@@ -80,6 +80,13 @@ fs::path ServiceProcess::BuiltData() { return NR_SERVICE_DATA; }
 ServiceProcess::ServiceProcess() : ServiceProcess(Options{}) {}
 
 ServiceProcess::ServiceProcess(Options o) : options(std::move(o)) {
+    // The game's web layer must reach loopback directly, whatever proxy the environment names; curl
+    // reads this when the first request starts the web worker.
+    for (const char* name : {"NO_PROXY", "no_proxy"}) {
+        const char* now = std::getenv(name);
+        if (!now || std::string(now).find("127.0.0.1") == std::string::npos)
+            setenv(name, now && *now ? (std::string(now) + ",127.0.0.1").c_str() : "127.0.0.1", 1);
+    }
     std::string pattern = (fs::temp_directory_path() / "nr-service-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         error = "cannot make a scratch folder";

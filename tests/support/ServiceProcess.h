@@ -1,7 +1,8 @@
 #pragma once
 // The real novaraider-service for tests: started on a free loopback port with a scratch folder that
 // holds a copy of its data folder (files may be replaced before the start) and its SQLite file, and
-// stopped with SIGTERM (the folder removed) when the object goes. Link nr_service_process.
+// stopped with SIGTERM (the folder removed) when the object goes. Link nr_service_process. It adds
+// 127.0.0.1 to NO_PROXY, so make it before the test's first web request.
 //
 //     testing_support::ServiceProcess service;                      // started
 //     ASSERT_TRUE(service.Running()) << service.Error();

@@ -20,14 +20,14 @@
 #include "platform/setup/EngineServices.h"
 #include "widgets/GenericButton.h"
 #include "widgets/PassThroughPlane.h"
-#include "widgets/ScreenController.h"
+#include "widgets/ScreenButtonHandler.h"
 
 namespace widgets_test {
 
 using testing_support::Calls;
 
-class RecordingController : public ScreenController {
-    NR_COMPONENT(RecordingController, ScreenController)
+class RecordingController : public ScreenButtonHandler {
+    NR_COMPONENT(RecordingController, ScreenButtonHandler)
 public:
     void HandleButtonPreClick(GenericButton& b) override { Calls().push_back("PreClick " + b.gameObject().name); }
     void HandleButtonClick(GenericButton& b) override { Calls().push_back("Click " + b.gameObject().name); }

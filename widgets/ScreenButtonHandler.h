@@ -1,13 +1,13 @@
 #pragma once
-// The handler every screen, board and dialog is: buttons report their presses here, and the
-// controller decides by the button's object name what to do. Only the handler operations live here;
-// the screens add the rest.
+// The side of a screen, board or dialog that its buttons report to: the handler operations of
+// ScreenController (screens/), split off so that buttons, and the consent dialog's handler among the
+// ads, need nothing of the screens. The controller decides by the button's object name what to do.
 #include "platform/Component.h"
 
 class GenericButton;
 
-class ScreenController : public platform::Component {
-    NR_COMPONENT(ScreenController, platform::Component)
+class ScreenButtonHandler : public platform::Component {
+    NR_COMPONENT(ScreenButtonHandler, platform::Component)
 public:
     virtual void HandleButtonPreClick(GenericButton& button);
     virtual void HandleButtonClick(GenericButton& button);

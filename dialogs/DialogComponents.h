@@ -1,0 +1,3 @@
+#pragma once
+// Registers the dialog component types for scene and template files.
+void RegisterDialogComponents();

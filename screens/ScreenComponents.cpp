@@ -1,0 +1,13 @@
+#include "screens/ScreenComponents.h"
+
+#include "platform/ComponentRegistry.h"
+#include "screens/FirstScreenController.h"
+#include "screens/LoadingScreenController.h"
+#include "screens/ScreenController.h"
+
+void RegisterScreenComponents() {
+    using platform::ComponentRegistry;
+    ComponentRegistry::Register<ScreenController>();
+    ComponentRegistry::Register<FirstScreenController>();
+    ComponentRegistry::Register<LoadingScreenController>();
+}
