@@ -4,7 +4,8 @@
 # within 1.5 times its expected time (tools/balance/expected.txt) or when the idle pilot clears one,
 # except for the checks listed in tools/balance/known.txt. Prints the levels' table in markdown, as
 # docs/levels.md shows it.
-#   tools/balance.sh [BUILD_DIR]    (default build/debug; NR_BALANCE_SEEDS="11 29", NR_BALANCE_JOBS=3)
+#   tools/balance.sh [BUILD_DIR]    (default build/debug; NR_BALANCE_SEEDS="11 29", NR_BALANCE_JOBS=3,
+#                                    NR_BALANCE_STRICT=1 to fail on the known checks too)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build/debug}"
@@ -82,8 +83,8 @@ xargs -P "$jobs" -L 1 bash -c 'play "$@"' _ < "$work/jobs"
 
 field() { sed -n "s/.*\b$2=\([^ ]*\).*/\1/p" "$1" | head -n 1; }
 failures=0 knowns=0
-report() { echo "$1"; }
-isknown() { awk -v c="$1" -v l="$2" '!/^#/ && $1 == c && $2 == l { f = 1 } END { exit !f }' "$known"; }
+strict="${NR_BALANCE_STRICT:-0}"
+isknown() { [ "$strict" != 1 ] && awk -v c="$1" -v l="$2" '!/^#/ && $1 == c && $2 == l { f = 1 } END { exit !f }' "$known"; }
 declare -A failed
 while read -r kind level seed limit; do
   out="$work/out-$kind-$level-$seed"
@@ -104,7 +105,7 @@ while read -r kind level seed limit; do
   fi
 done < "$work/jobs"
 # A known failure that no longer happens: its line goes.
-while read -r kind level _; do
+[ "$strict" = 1 ] || while read -r kind level _; do
   case "$kind" in ''|\#*) continue ;; esac
   if [ -z "${failed["$kind $level"]:-}" ]; then
     failures=$((failures + 1)); echo "FAIL: \"$kind $level\" is listed in $known but passes now: take the line out" >&2

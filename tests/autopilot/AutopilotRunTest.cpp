@@ -115,6 +115,17 @@ TEST_F(AutopilotRunTest, ARunGoesOnFromLevelToLevelWithALineEach) {
     EXPECT_EQ(lines[0].rfind("level=1 result=cleared", 0), 0u) << lines[0];
 }
 
+TEST_F(AutopilotRunTest, ASceneWithoutALevelEndsWithNoLineAndFails) {
+    Options o = Pilot(1);
+    o.scene = "CoreDemoScene";
+    LogCapture log;
+    int code = -1;
+    const auto lines = Play(o, code);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(log.Contains("autopilot: no object tagged \"GameController\"")) << log.Joined();
+}
+
 TEST(AutopilotOptionsTest, ThePilotsFlagsNeedTheAutopilot) {
     for (std::vector<const char*> args : {std::vector<const char*>{"novaraider", "--idle-pilot"},
                                           std::vector<const char*>{"novaraider", "--run"},

@@ -17,7 +17,8 @@ namespace autopilot {
 namespace {
 
 constexpr int64_t kFinger = 7;
-constexpr float kTapEvery = 1.0f; // seconds between taps on the continue button
+constexpr float kTapEvery = 1.0f;     // seconds between taps on the continue button
+constexpr float kNoLevelAfter = 10.0f; // real seconds to wait for the level's controller
 
 ZAR::ZARGameController* Controller() {
     GameObject* gc = Engine::Current().FindWithTag("GameController");
@@ -133,7 +134,14 @@ void PilotRun::EndFrame() {
     const float dt = now - lastTime;
     lastTime = now;
     auto* gc = Controller();
-    if (!gc) return; // the level scene is not up yet
+    if (!gc) {
+        // Not up yet, or not a level scene at all: then there is nothing to play.
+        if (!playing && Time::realtimeSinceStartup() > kNoLevelAfter) {
+            Log::Error("autopilot: no object tagged \"GameController\" with a ZARGameController in the scene; nothing to play");
+            done = true;
+        }
+        return;
+    }
 
     if (!playing && !waiting) {
         // The controller has started once it is starting its first wave; a level is its starting wave.
