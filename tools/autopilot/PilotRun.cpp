@@ -96,7 +96,7 @@ void PilotRun::PressContinue(float now) {
     }
     if (now < nextTap) return;
     nextTap = now + kTapEvery;
-    // The button of the boss-defeated screen, tapped where it shows; a pad's confirm as well.
+    // The button of the boss-defeated screen, tapped where it shows.
     if (GameObject* button = Engine::Current().Find("ContinueLevelButton")) {
         const Vec3 p = cam->WorldToScreenPoint(button->transform().position());
         input->QueueTouch(kFinger, p.x, p.y, TouchPhase::Began);
