@@ -9,6 +9,7 @@
 #include "platform/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "tools/autopilot/PadStick.h"
 
 using namespace platform;
 
@@ -25,20 +26,6 @@ ZAR::ZARGameController* Controller() {
     return gc ? gc->GetComponent<ZAR::ZARGameController>() : nullptr;
 }
 
-// The raw value pad 0 must report on `axis` for the game to read `value` through its bindings.
-float RawAxis(const InputSettings& bindings, const char* name, int axis, float value) {
-    float dead = 0, sensitivity = 1;
-    for (const AxisDef& a : bindings.axes)
-        if (a.name == name && a.type == AxisType::Joystick && a.axis == axis) {
-            dead = a.dead;
-            sensitivity = a.sensitivity > 0 ? a.sensitivity : 1;
-            break;
-        }
-    const float m = std::fabs(value) / sensitivity;
-    if (m < 1e-4f) return 0;
-    return std::copysign(std::min(1.0f, dead + (1 - dead) * m), value);
-}
-
 } // namespace
 
 PilotRun::PilotRun(RunSettings s) : settings(s), log(std::make_unique<LogCapture>()) {}
@@ -51,10 +38,7 @@ bool PilotRun::AllCleared() const {
 }
 
 void PilotRun::PushStick(Vec2 s) {
-    InputSystem* input = InputSystem::Current();
-    if (!input) return;
-    input->SetJoystickAxis(0, 0, RawAxis(input->Settings(), "Horizontal", 0, s.x));
-    input->SetJoystickAxis(0, 1, RawAxis(input->Settings(), "Vertical", 1, s.y));
+    if (InputSystem* input = InputSystem::Current()) autopilot::PushStick(*input, s);
 }
 
 void PilotRun::Steer(float dt) {
