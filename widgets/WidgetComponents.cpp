@@ -7,6 +7,7 @@
 #include "widgets/CountingText.h"
 #include "widgets/CrossFade.h"
 #include "widgets/DifficultyButton.h"
+#include "widgets/EnemyScorePopups.h"
 #include "widgets/GGUIButton.h"
 #include "widgets/GenericButton.h"
 #include "widgets/HealthBar.h"
@@ -54,6 +55,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<ButtonController>();
     ComponentRegistry::Register<TouchControl>();
     ComponentRegistry::Register<TopBar>();
+    ComponentRegistry::Register<EnemyScorePopups>();
     ComponentRegistry::Register<HealthBar>();
     ComponentRegistry::Register<HealthTextBar>();
     ComponentRegistry::Register<CountingText>();
