@@ -6,12 +6,14 @@
 #include "widgets/CountingText.h"
 #include "widgets/CrossFade.h"
 #include "widgets/DifficultyButton.h"
+#include "widgets/GGUIButton.h"
 #include "widgets/GenericButton.h"
 #include "widgets/HealthBar.h"
 #include "widgets/HealthTextBar.h"
 #include "widgets/IButtonHandler.h"
 #include "widgets/InfoButton.h"
 #include "widgets/KeypadToggleButton.h"
+#include "widgets/MusicToggleButton.h"
 #include "widgets/OptionsButton.h"
 #include "widgets/PassThroughPlane.h"
 #include "widgets/PulsationScript.h"
@@ -36,12 +38,14 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<RubberButton>();
     ComponentRegistry::Register<ToggleButton>();
     ComponentRegistry::Register<SoundToggleButton>();
+    ComponentRegistry::Register<MusicToggleButton>();
     ComponentRegistry::Register<KeypadToggleButton>();
     ComponentRegistry::Register<OptionsButton>();
     ComponentRegistry::Register<UndoButton>();
     ComponentRegistry::Register<InfoButton>();
     ComponentRegistry::Register<CloseDialogButton>();
     ComponentRegistry::Register<DifficultyButton>();
+    ComponentRegistry::Register<GGUIButton>();
     ComponentRegistry::Register<ButtonController>();
     ComponentRegistry::Register<TouchControl>();
     ComponentRegistry::Register<TopBar>();
