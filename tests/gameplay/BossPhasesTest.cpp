@@ -20,7 +20,7 @@ using ZAR::ZAREnemy;
 
 namespace {
 
-constexpr float kFrame = 0.02f;
+constexpr float kPhaseFrame = 0.02f;
 
 class BossPhasesTest : public ::testing::Test {
 protected:
@@ -63,7 +63,7 @@ protected:
 
     void Hit(float damage) {
         boss->gameObject().SendMessage("ChangeHealth", MessageArg(-damage));
-        engine.Run(2, kFrame);
+        engine.Run(2, kPhaseFrame);
     }
     // The weapon the boss holds and how many weapons hang under it.
     std::string Weapon() const {
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(BossPhasesTest, EachPhaseSwapsTheWeaponOnceAsHealthFalls) {
-    engine.Run(1, kFrame);
+    engine.Run(1, kPhaseFrame);
     EXPECT_EQ(Weapon(), "GunA");
     EXPECT_EQ(phases->phaseIndex, 0);
 
@@ -110,13 +110,13 @@ TEST_F(BossPhasesTest, EachPhaseSwapsTheWeaponOnceAsHealthFalls) {
     EXPECT_EQ(Flashes(), 1);
 
     boss->gameObject().SendMessage("ChangeHealth", MessageArg(80.0f)); // healing does not go back
-    engine.Run(2, kFrame);
+    engine.Run(2, kPhaseFrame);
     EXPECT_EQ(Weapon(), "GunB");
     EXPECT_EQ(phases->phaseIndex, 1);
 }
 
 TEST_F(BossPhasesTest, OneBigBlowPassesEveryPhaseInOrderAndKeepsOneWeapon) {
-    engine.Run(1, kFrame);
+    engine.Run(1, kPhaseFrame);
     Hit(80); // 20 %: through both fractions in one frame
     EXPECT_EQ(Weapon(), "GunC");
     EXPECT_EQ(Weapons(), 1);
@@ -132,7 +132,7 @@ TEST_F(BossPhasesTest, WithoutAnEnemyOrPhasesNothingHappens) {
     any.weapon = TemplateRef("GunB");
     p->phases = {any};
     phases->phases.clear();
-    engine.Run(3, kFrame);
+    engine.Run(3, kPhaseFrame);
     EXPECT_EQ(p->phaseIndex, 0);
     Hit(90);
     EXPECT_EQ(Weapon(), "GunA");

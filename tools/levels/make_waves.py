@@ -84,7 +84,7 @@ LEVELS = [
     side("LEVEL 19", 12, [S("EnemyShielder", 5), S("EnemySniper", 4), S("EnemyFlyer", 5)],
          patrols=[P("PatrolSweep", "shielder", 2.0, 0)], drops=["ItemWeapon", "ItemHealth", "ItemMagnet"]),
     # 20: splitter swarm
-    seq("LEVEL 20", [S("EnemySplitter", 5, 1.2), S("EnemyKamikaze", 8, 0.4), S("EnemySplitter", 3, 1.0)], drops=["ItemShield"]),
+    seq("LEVEL 20", [S("EnemySplitter", 5, 1.2), S("EnemySniper", 4, 0.8), S("EnemyKamikaze", 8, 0.4), S("EnemySplitter", 3, 1.0)], drops=["ItemShield"]),
     # 21: heavies on patrol over a mine field
     side("LEVEL 21", 14, [S("EnemyMine", 6), S("EnemySniper", 3), S("EnemyWanderer", 3), S("EnemyChaser", 5)],
          patrols=[P("PatrolLoop", "big", 1.8, 0), P("ZigZag", "sniper", 2.4, 1)], drops=["ItemHealth"]),
@@ -113,7 +113,7 @@ LEVELS = [
 # Entries added to the end of the waves kept from the scene (level: spawns): from level 4 on aimed fire
 # punishes a ship that stands still.
 EXTRA = {
-    4: [S("EnemySniper", 3, 1.0)],
+    4: [S("EnemySniper", 5, 0.8)],
     5: [S("EnemySniper", 3)],
     6: [S("EnemySniper", 3)],
     7: [S("EnemySniper", 3, 1.0)],
@@ -183,7 +183,7 @@ def path_object(name, curved, closed, points):
 def top_level_spans(text):
     """(name, start, end) of each top-level object of the scene's "objects" list."""
     spans = []
-    for m in re.finditer(r'^ \{"name": "([^"]+)"', text, re.M):
+    for m in re.finditer(r'^ \{\s*"name": "([^"]+)"', text, re.M):
         spans.append([m.group(1), m.start()])
     ends = [s[1] for s in spans[1:]] + [text.rindex("]")]
     out = []
@@ -200,7 +200,8 @@ def dump(obj):
     # Short arrays of numbers and small records stay on one line, as in the rest of the scene.
     body = re.sub(r"\[\s*([-0-9.eE,\s]+?)\s*\]", lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", body)
     body = re.sub(r"\{\s*(\"[^{}\[\]]{0,90}?)\s*\}", lambda m: "{" + re.sub(r"\s*\n\s*", " ", m.group(1)) + "}", body)
-    return "\n".join(" " + line if i else " " + line for i, line in enumerate(body.split("\n")))
+    body = re.sub(r'^\{\s*"name"', '{"name"', body)
+    return "\n".join(" " + line for line in body.split("\n"))
 
 
 def main():
@@ -213,10 +214,10 @@ def main():
     for i, level in enumerate(LEVELS):
         if level is None:
             wave = copy.deepcopy(kept[f"Wave{i + 1}"])
-            spawns = wave["components"][0]["fields"]["spawns"]
-            for extra in EXTRA.get(i + 1, []):
-                if extra not in spawns:
-                    spawns.append(extra)
+            fields = wave["components"][0]["fields"]
+            # Entries of the kinds EXTRA adds are its own: a second run replaces them instead of adding more.
+            added = {e["spawnObject"] for e in EXTRA.get(i + 1, [])}
+            fields["spawns"] = [e for e in fields["spawns"] if e["spawnObject"] not in added] + EXTRA.get(i + 1, [])
             children.append(wave)
         else:
             children.append(wave_object(i, level))
