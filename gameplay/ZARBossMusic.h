@@ -1,7 +1,7 @@
 #pragma once
 // On a boss: its own track replaces the level's music while it lives; once the boss has died the
-// track it displaced comes back. A boss removed without dying (the scene closing) leaves the music
-// to whatever screen comes next.
+// track it displaced comes back, once no other boss fights on. A boss removed without dying (the
+// scene closing) leaves the music to whatever screen comes next.
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/audio/AudioClipRef.h"
