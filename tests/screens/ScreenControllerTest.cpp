@@ -6,7 +6,7 @@
 #include "ServiceProcess.h"
 #include "audio/MusicManager.h"
 #include "platform/web/ServiceEndpoint.h"
-#include "screens/PromoReply.h"
+#include "screens/base/PromoReply.h"
 
 using namespace platform;
 
@@ -59,6 +59,7 @@ struct PacingCase {
     const char* what;
     float real, game;
     bool ignoreLastDisplay, shown;
+    friend void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.what; }
 };
 class PacingTest : public ScreenControllerTest, public ::testing::WithParamInterface<PacingCase> {};
 
