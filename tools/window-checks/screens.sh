@@ -10,16 +10,11 @@ work="$scratch/screens"
 mkdir -p "$work"
 cmake --build "$build" -j "${NR_JOBS:-$(nproc)}" --target novaraider novaraider-service >/dev/null
 
-"$build/server/novaraider-service" --port 0 --database "$work/signups.sqlite" >"$work/service.out" 2>"$work/service.log" &
-service_pid=$!
-trap 'kill -TERM "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
-url=""
-for _ in $(seq 100); do
-  url="$(sed -n 's/^novaraider-service: listening on //p' "$work/service.out")"
-  if [ -n "$url" ] || ! kill -0 "$service_pid" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-[ -n "$url" ] || { echo "screens check: the web service did not start" >&2; cat "$work/service.log" >&2; exit 1; }
+source "$(dirname "$0")/../service.bash"
+trap stop_service EXIT
+start_service "$build/server/novaraider-service" "$work" --database "$work/signups.sqlite" ||
+  { echo "screens check: the web service did not start" >&2; cat "$work/service.log" >&2; exit 1; }
+url="$service_url"
 
 # shot NAME LOG-LINE ARGS...: runs the game with ARGS, keeps NAME.png and checks that LOG-LINE was logged.
 shot() {
