@@ -105,7 +105,7 @@ LEVELS = [
     seq("LEVEL 26", [S("EnemyKamikaze", 8, 0.35), S("EnemySniper", 5, 0.7), S("EnemySplitter", 4, 1.0), S("EnemyShielder", 4, 1.0),
                      S("EnemyBig", 2, 1.5), S("EnemyMine", 5, 0.6), S("EnemyFlyer", 10, 0.3)], drops=["ItemWeapon", "ItemHealth"]),
     # 27: the Dreadnought and its escort
-    seq("FINAL BOSS: DREADNOUGHT", [S("BossDreadnought", 1, 0.5, fixed=True), S("EnemyFlyer", 6, 2.5), S("EnemyKamikaze", 6, 3.0),
+    seq("FINAL BOSS", [S("BossDreadnought", 1, 0.5, fixed=True), S("EnemyFlyer", 6, 2.5), S("EnemyKamikaze", 6, 3.0),
                                     S("EnemySniper", 3, 5.0)],
         drops=["ItemHealth", "ItemShield", "ItemWeapon"], boss=True),
 ]
