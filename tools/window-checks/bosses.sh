@@ -16,5 +16,5 @@ for entry in 8:boss_warden 17:boss_hive 27:boss_final; do
   test -s "$shot" || { echo "window-check: no screenshot at $shot" >&2; tail -n 20 "$log" >&2; exit 1; }
   grep -q "ZARBossMusic::Start $music" "$log" || { echo "window-check: level $level shows no boss ($music)" >&2; exit 1; }
   python3 tools/window-checks/pngcheck.py blank "$shot"
-  [ -n "$keep" ] && cp "$shot" "$keep/"
+  if [ -n "$keep" ]; then cp "$shot" "$keep/"; fi
 done
