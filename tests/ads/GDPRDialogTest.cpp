@@ -215,6 +215,24 @@ TEST_F(ConsentTest, AStoredChoiceClosesTheDialogUnlessItIsAlwaysShown) {
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
 }
 
+// Only the two answers count as a choice: a damaged store (another word, an empty string, a number
+// where the word belongs) asks again instead of standing for consent to personalised ads.
+TEST_F(ConsentTest, AStoredValueThatIsNoAnswerAsksAgain) {
+    for (const char* stored : {"", "garbage", "PA", "0", "1"}) {
+        SCOPED_TRACE(std::string("stored \"") + stored + "\"");
+        Preferences::SetString("GDPR_npa", stored);
+        EXPECT_FALSE(GDPRDialogController::CheckIfPlayerHasMadeChoice());
+        EXPECT_EQ(GDPRDialogController::gdprChoice, "-1");
+    }
+    Preferences::SetInt("GDPR_npa", 1);
+    EXPECT_FALSE(GDPRDialogController::CheckIfPlayerHasMadeChoice());
+    for (const char* stored : {"pa", "npa"}) {
+        Preferences::SetString("GDPR_npa", stored);
+        EXPECT_TRUE(GDPRDialogController::CheckIfPlayerHasMadeChoice()) << stored;
+        EXPECT_EQ(GDPRDialogController::gdprChoice, stored);
+    }
+}
+
 TEST_F(ConsentTest, ASecondDialogIsNotMadeWhileOneExists) {
     GDPRDialogController* first = Open(false);
     GDPRDialogController::CreateInstance(true);
