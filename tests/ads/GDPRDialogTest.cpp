@@ -7,6 +7,7 @@
 
 #include <tuple>
 #include "platform/render/TextRenderer.h"
+#include "progress/Util.h"
 
 using namespace platform;
 using namespace consent_test;
@@ -105,6 +106,48 @@ TEST_F(ConsentTest, KeysAnswerTheQuestionToo) {
         input->QueueKey(k, false);
         Seconds(0.5f);
     }
+    EXPECT_EQ(Preferences::GetString("GDPR_npa", ""), "npa");
+    EXPECT_EQ(Calls(), (Strings{"Changed npa"}));
+}
+
+// Without a pointer every button is in reach: the arrows move a shown focus, Return presses it.
+TEST_F(ConsentTest, TheArrowsMoveAShownFocusThatReturnPresses) {
+    Util::isTouchDetected = false; // the clicks of other tests
+    StartService();
+    Open(false);
+    ASSERT_TRUE(RunUntil([&] { return Shown(); }));
+    Seconds(0.5f);
+    auto press = [&](KeyCode k) {
+        input->QueueKey(k, true);
+        engine.Step(kFrame);
+        input->QueueKey(k, false);
+        Seconds(0.5f);
+    };
+    auto lit = [&](const std::string& path) {
+        platform::Transform* t = GDPRDialogController::instance->transform().Find(path + "/Highlighter");
+        return t && t->gameObject().activeInHierarchy();
+    };
+    EXPECT_TRUE(lit("GDPRDialog1/YesButton"));
+    press(KeyCode::RightArrow);
+    EXPECT_TRUE(lit("GDPRDialog1/NoButton"));
+    EXPECT_FALSE(lit("GDPRDialog1/YesButton"));
+    press(KeyCode::DownArrow);
+    EXPECT_TRUE(lit("GDPRDialog1/LearnMoreButton"));
+    press(KeyCode::DownArrow); // the last one stays
+    EXPECT_TRUE(lit("GDPRDialog1/LearnMoreButton"));
+    press(KeyCode::UpArrow);
+    press(KeyCode::Return); // No: the second page, its first button lit
+    EXPECT_TRUE(lit("GDPRDialog2/AgreeButton"));
+    press(KeyCode::RightArrow);
+    press(KeyCode::Return); // Back
+    EXPECT_TRUE(lit("GDPRDialog1/YesButton"));
+    Util::isTouchDetected = true;
+    engine.Step(kFrame);
+    EXPECT_FALSE(lit("GDPRDialog1/YesButton")) << "no focus shown to a touch player";
+    press(KeyCode::LeftArrow); // brings it back
+    EXPECT_TRUE(lit("GDPRDialog1/YesButton"));
+    press(KeyCode::Escape); // No
+    press(KeyCode::Return); // Agree
     EXPECT_EQ(Preferences::GetString("GDPR_npa", ""), "npa");
     EXPECT_EQ(Calls(), (Strings{"Changed npa"}));
 }
