@@ -151,7 +151,7 @@ int RunGame(const Options& options) {
         if (!backend->Init(engine)) return 1;
     }
 
-    std::string scene = options.scene.empty() ? "DemoScene" : options.scene;
+    std::string scene = options.scene.empty() ? "FirstScene" : options.scene;
     if (!engine.SceneExists(scene)) {
         Log::Error("novaraider: no scene named \"", scene, "\" under ", engine.AssetRoot().string());
         backend->Shutdown(engine);

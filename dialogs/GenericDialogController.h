@@ -10,7 +10,7 @@
 #include "dialogs/DialogClosedTouchFunction.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
-#include "screens/ScreenController.h"
+#include "screens/base/ScreenController.h"
 #include "widgets/DialogVisibility.h"
 
 namespace platform {

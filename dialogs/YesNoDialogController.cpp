@@ -29,5 +29,6 @@ void YesNoDialogController::HandleButtonClick(GenericButton& button) {
 void YesNoDialogController::OnBack() {
     Log::Info("YesNoDialogController Back");
     isYes = false;
-    SendDialogClosed();
+    if (dialogClosedFunction.targetTag.empty()) Show(false, false); // nobody to answer to: just leave
+    else SendDialogClosed();
 }

@@ -8,7 +8,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Sequence.h"
-#include "screens/ScreenController.h"
+#include "screens/base/ScreenController.h"
 
 namespace platform {
 class SceneLoadOperation;

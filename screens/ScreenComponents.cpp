@@ -3,11 +3,13 @@
 #include "platform/ComponentRegistry.h"
 #include "screens/FirstScreenController.h"
 #include "screens/LoadingScreenController.h"
-#include "screens/ScreenController.h"
+#include "screens/PlainTitleScreenController.h"
+#include "screens/base/ScreenController.h"
 
 void RegisterScreenComponents() {
     using platform::ComponentRegistry;
     ComponentRegistry::Register<ScreenController>();
     ComponentRegistry::Register<FirstScreenController>();
     ComponentRegistry::Register<LoadingScreenController>();
+    ComponentRegistry::Register<PlainTitleScreenController>();
 }

@@ -6,7 +6,7 @@
 #include "ServiceProcess.h"
 #include "audio/MusicManager.h"
 #include "platform/web/ServiceEndpoint.h"
-#include "screens/PromoReply.h"
+#include "screens/base/PromoReply.h"
 
 using namespace platform;
 

@@ -29,7 +29,7 @@
 #include "platform/setup/EngineServices.h"
 #include "progress/Util.h"
 #include "screens/LoadingScreenController.h"
-#include "screens/ScreenController.h"
+#include "screens/base/ScreenController.h"
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "screens/ScreenController.h"
+#include "screens/base/ScreenController.h"
 
 #include <exception>
 
@@ -23,7 +23,7 @@
 #include "platform/web/Url.h"
 #include "platform/web/WebRequest.h"
 #include "progress/Util.h"
-#include "screens/PromoReply.h"
+#include "screens/base/PromoReply.h"
 #include "widgets/ButtonController.h"
 #include "widgets/GenericButton.h"
 

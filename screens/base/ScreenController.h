@@ -14,7 +14,7 @@
 #include "platform/audio/AudioClipRef.h"
 #include "platform/gui/GuiClient.h"
 #include "platform/gui/GuiSkin.h"
-#include "screens/PromoImage.h"
+#include "screens/base/PromoImage.h"
 #include "widgets/ScreenButtonHandler.h"
 
 class ButtonController;

@@ -1,4 +1,4 @@
-#include "screens/PromoImage.h"
+#include "screens/base/PromoImage.h"
 
 #include <cstring>
 

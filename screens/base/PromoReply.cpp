@@ -1,4 +1,4 @@
-#include "screens/PromoReply.h"
+#include "screens/base/PromoReply.h"
 
 #include "platform/web/Url.h"
 
