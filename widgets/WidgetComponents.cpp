@@ -18,6 +18,7 @@
 #include "widgets/RubberButton.h"
 #include "widgets/ScorePopupItem.h"
 #include "widgets/ScreenButtonHandler.h"
+#include "widgets/MusicToggleButton.h"
 #include "widgets/SoundToggleButton.h"
 #include "widgets/StarScript.h"
 #include "widgets/TimeCountingText.h"
@@ -36,6 +37,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<RubberButton>();
     ComponentRegistry::Register<ToggleButton>();
     ComponentRegistry::Register<SoundToggleButton>();
+    ComponentRegistry::Register<MusicToggleButton>();
     ComponentRegistry::Register<KeypadToggleButton>();
     ComponentRegistry::Register<OptionsButton>();
     ComponentRegistry::Register<UndoButton>();

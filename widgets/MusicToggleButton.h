@@ -1,0 +1,10 @@
+#pragma once
+// Switches the music; starts from the music manager's stored switch and stores every change.
+#include "widgets/ToggleButton.h"
+
+class MusicToggleButton : public ToggleButton {
+    NR_COMPONENT(MusicToggleButton, ToggleButton)
+public:
+    void Start() override;
+    void SetIsOn(bool value) override;
+};
