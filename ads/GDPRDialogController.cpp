@@ -2,13 +2,14 @@
 
 #include <vector>
 
-#include "ads/ConsentForAds.h"
+#include "ads/AdMobController.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/web/ServiceEndpoint.h"
 #include "platform/web/WebRequest.h"
 #include "platform/web/XmlDocument.h"
 #include "widgets/GenericButton.h"
@@ -95,7 +96,7 @@ void SetButtonText(GDPRDialog* page, std::string_view path, const std::string& t
 
 } // namespace
 
-std::string GDPRDialogController::DefaultUrl() { return ConsentServiceUrl(kDocumentPath); }
+std::string GDPRDialogController::DefaultUrl() { return ServiceEndpoint::Current().Url(kDocumentPath); }
 
 void GDPRDialogController::CreateInstance(bool alwaysShow) {
     Log::Info("GDPRDialogController::CreateInstance alwaysShow ", alwaysShow);
@@ -149,6 +150,12 @@ Animator* GDPRDialogController::BlackArea() {
 void GDPRDialogController::Start() { StartSequence(GetText()); }
 
 Sequence GDPRDialogController::GetText() {
+    if (url.empty()) url = DefaultUrl();
+    if (url.empty()) {
+        Log::Warning("GDPRDialogController::GetText no web service address; the built-in wording is used");
+        CheckIfShouldAutoShowDialog();
+        co_return;
+    }
     auto request = WebRequest::Get(url, {{"Accept", "*/*"}, {"User-Agent", kUserAgent}}, kTimeoutSeconds,
                                    kMaxDocumentBytes);
     co_await WaitDone(request);
@@ -259,11 +266,11 @@ void GDPRDialogController::OnLearnMoreButtonClicked() {
 void GDPRDialogController::BroadcastChoice() {
     Log::Info("GDPRDialogController::BroadcastChoice");
     Preferences::SetString(kChoiceKey, gdprChoice);
-    SetConsentForAds(gdprChoice);
+    AdMobController::SetConsent(gdprChoice);
     playerHasMadeChoice = true;
     std::vector<GameObject*> objects;
     Engine::Current().AllActiveObjects(objects);
-    DisposeAdsLoadedBeforeTheChoice();
+    AdMobController::DisposeAllAds();
     std::vector<ObjectRef> targets(objects.begin(), objects.end());
     const std::string choice = gdprChoice;
     for (const ObjectRef& o : targets)

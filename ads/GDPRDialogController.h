@@ -43,12 +43,13 @@ public:
     static bool questionDoesNotApply;
     platform::Ref<platform::Animator> blackAreaAnimator;
     bool alwaysShow = false;
-    std::string url = DefaultUrl();
+    std::string url; // empty: DefaultUrl() when the fetch starts
 
     static void CreateInstance(bool alwaysShow);
     static bool CheckIfPlayerHasMadeChoice();
     // A choice is stored or the question does not apply: nothing more will come.
     static bool IsQuestionSettled() { return playerHasMadeChoice || questionDoesNotApply; }
+    // The wording document on the maker's service; empty without a service address.
     static std::string DefaultUrl();
 
     void Awake() override;

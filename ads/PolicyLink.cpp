@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/ConsentForAds.h"
 #include "ads/GDPRDialogController.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
@@ -10,6 +9,7 @@
 #include "platform/Preferences.h"
 #include "platform/services/Application.h"
 #include "platform/services/InAppBrowser.h"
+#include "platform/web/ServiceEndpoint.h"
 #include "widgets/GenericButton.h"
 
 using namespace platform;
@@ -25,7 +25,12 @@ namespace {
 void OpenServicePage(const char* path) {
     InAppBrowser::DisplayOptions options;
     options.displayURLAsPageTitle = true;
-    InAppBrowser::OpenURL(ConsentServiceUrl(path) + "?app=" + Application::Identifier(), options);
+    const std::string url = ServiceEndpoint::Current().Url(path, {{"app", Application::Identifier()}});
+    if (url.empty()) {
+        Log::Info("PolicyLink: no web service address; ", path, " not opened");
+        return;
+    }
+    InAppBrowser::OpenURL(url, options);
 }
 } // namespace
 

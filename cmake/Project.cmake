@@ -46,6 +46,12 @@ function(nr_precompile target kind)
   endif()
 endfunction()
 
+# nr_unbatched(<file>...): these sources of the current folder compile alone, outside the unity batches
+# (their file-local names or macros would collide with a neighbour's).
+function(nr_unbatched)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # Every library sees the headers of what it links and nothing else. There is no include path to the project
 # root: each library stages its own headers under ${NR_INCLUDE_STAGE}/<library>/<folder>/ (links to the
 # sources) and that directory is its include root, handed on to whoever links it. A header of a library not

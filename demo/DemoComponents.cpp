@@ -1,6 +1,7 @@
 #include "demo/DemoComponents.h"
 
 #include "demo/DemoBob.h"
+#include "demo/DemoButtons.h"
 #include "demo/DemoCounter.h"
 #include "demo/DemoDropper.h"
 #include "demo/DemoGround.h"
@@ -82,4 +83,5 @@ void RegisterDemoComponents() {
     ComponentRegistry::Register<DemoGround>();
     ComponentRegistry::Register<DemoBob>();
     ComponentRegistry::Register<DemoCounter>();
+    ComponentRegistry::Register<DemoButtons>();
 }

@@ -1,5 +1,6 @@
 #include "demo/DemoGround.h"
 
+#include "demo/DemoSound.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
@@ -22,7 +23,7 @@ void DemoGround::OnTriggerEnter2D(Collider2D& other) {
         ps->transform().SetPosition(rock.transform().position());
         ps->Emit(burst);
     }
-    if (auto* src = GetComponent<AudioSource>()) src->PlayOneShot(AudioClipRef(sound));
+    if (auto* src = GetComponent<AudioSource>(); src && DemoSoundsOn()) src->PlayOneShot(AudioClipRef(sound));
     if (GameObject* score = Engine::Current().FindWithTag("Score")) score->SendMessage("AddScore", MessageArg(points));
     Engine::Current().Destroy(&rock);
 }

@@ -1,5 +1,7 @@
 #include "demo/DemoPilot.h"
 
+#include "ads/GDPRDialogController.h"
+#include "demo/DemoSound.h"
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -18,7 +20,7 @@
 using namespace platform;
 
 void DemoPilot::Reflect(TypeBuilder<DemoPilot>& b) {
-    b.Field<&DemoPilot::speed>().Field<&DemoPilot::halfArea>().Field<&DemoPilot::hitSound>();
+    b.Field<&DemoPilot::speed>().Field<&DemoPilot::halfArea>().Field<&DemoPilot::hitSound>().Field<&DemoPilot::pointerFloor>();
 }
 
 void DemoPilot::Update() {
@@ -34,6 +36,8 @@ void DemoPilot::Update() {
         Vec3 m = Input::mousePosition();
         target = cam->ScreenToWorldPoint({m.x, m.y, 10});
     }
+    // Presses on the button row or on the consent dialog are theirs, not the ship's.
+    if (target && (target->y < pointerFloor || GDPRDialogController::isVisible)) target.reset();
     Vec3 accel = Input::acceleration();
     if (!target && move.Length() < 0.01f && std::fabs(accel.x) + std::fabs(accel.y) > 0.05f) {
         // Tilt: the device's x and y lean, held flat reads nothing.
@@ -59,6 +63,6 @@ void DemoPilot::Update() {
 }
 
 void DemoPilot::OnCollisionEnter2D(const Collision2D&) {
-    if (auto* src = GetComponent<AudioSource>()) src->PlayOneShot(AudioClipRef(hitSound));
+    if (auto* src = GetComponent<AudioSource>(); src && DemoSoundsOn()) src->PlayOneShot(AudioClipRef(hitSound));
     Tween::PunchScale(gameObject(), {0.25f, 0.25f, 0}, {.time = 0.35f});
 }

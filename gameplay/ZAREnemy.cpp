@@ -5,6 +5,7 @@
 
 #include "audio/SoundFxManager.h"
 #include "gameplay/HitEffects.h"
+#include "gameplay/PlayClip.h"
 #include "gameplay/ZARPlaySound.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -22,13 +23,6 @@ using namespace platform;
 namespace ZAR {
 
 namespace {
-
-// A clip on an animation player, added as a state under its asset name when the player lacks it.
-bool PlayClip(Animation& anim, const AnimationClipRef& clip) {
-    if (!clip.Get()) return false;
-    if (!anim.GetState(clip.Name())) anim.AddClip(clip.Get(), clip.Name());
-    return anim.Play(clip.Name());
-}
 
 size_t PickIndex(size_t count) {
     return std::min(count - 1, static_cast<size_t>(Random::Value() * static_cast<float>(count)));

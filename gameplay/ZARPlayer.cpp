@@ -5,6 +5,7 @@
 
 #include "audio/SoundFxManager.h"
 #include "gameplay/HitEffects.h"
+#include "gameplay/PlayClip.h"
 #include "gameplay/ZARWeapon.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
@@ -35,12 +36,6 @@ constexpr float kRollPerUnit = 3;    // degrees of roll per unit left to the fol
 constexpr float kTiltBoost = 1.5f;
 constexpr float kLowHealth = 0.2f;   // fraction of healthMax below which the low-health effect shows
 constexpr float kGhostAlpha = 0.3f;
-
-bool PlayClip(Animation& anim, const AnimationClipRef& clip) {
-    if (!clip.Get()) return false;
-    if (!anim.GetState(clip.Name())) anim.AddClip(clip.Get(), clip.Name());
-    return anim.Play(clip.Name());
-}
 
 // Bounds checked low first, so an inverted range ends at its lower bound.
 float ClampLowFirst(float v, float lo, float hi) {

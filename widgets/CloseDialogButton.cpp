@@ -10,5 +10,9 @@ void CloseDialogButton::Reflect(TypeBuilder<CloseDialogButton>& b) { b.Field<&Cl
 
 void CloseDialogButton::DoneZoomOut() {
     Log::Info("CloseDialogButton::OnMouseDown");
-    if (GameObject* d = dialog.Get()) d->SetActive(false);
+    GameObject* d = dialog.Get();
+    if (!d) return;
+    // The dialog framework lies above the widgets: its controller answers this by name.
+    d->SendMessage("HideWithoutAnimation", {}, SendOptions::DontRequireReceiver);
+    if (GameObject* still = dialog.Get()) still->SetActive(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Closes its dialog once the rubber bounce is over: the dialog object is deactivated.
+// Closes its dialog once the rubber bounce is over: its dialog controller hides it without animation
+// ("HideWithoutAnimation"), then the dialog object is deactivated.
 #include "platform/Handle.h"
 #include "widgets/RubberButton.h"
 

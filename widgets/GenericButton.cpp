@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
+#include "progress/Util.h"
 
 using namespace platform;
 
@@ -76,6 +77,7 @@ void GenericButton::OnMouseDown() {
     mMouseDownTime = Time::time();
     ShowDownState();
     if (PassThroughPlane* plane = ContainerPlane()) plane->MouseDownFromButton();
+    Util::SetTouchDetected(true); // the keyboard navigator stops highlighting
     mIsClicked = IsValidClick();
     if (ScreenButtonHandler* c = Controller(); c && !ContainerPlane()) c->HandleButtonClick(*this);
     Invoke("HideDownState", kDownStateSeconds);

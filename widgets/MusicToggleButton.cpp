@@ -8,11 +8,14 @@ void MusicToggleButton::Reflect(platform::TypeBuilder<MusicToggleButton>&) {}
 void MusicToggleButton::Start() {
     ToggleButton::Start();
     MusicManager* music = MusicManager::GetInstance();
-    ToggleButton::SetIsOn(music ? music->IsOn() : MusicManager::mIsOn);
+    SetIsOn(music ? music->IsOn() : isOn);
 }
 
 void MusicToggleButton::SetIsOn(bool value) {
     ToggleButton::SetIsOn(value);
-    if (MusicManager* music = MusicManager::GetInstance())
-        if (music->IsOn() != value) music->TurnOn(value, true);
+    TurnOnMusic(value);
+}
+
+void MusicToggleButton::TurnOnMusic(bool value) {
+    if (MusicManager* music = MusicManager::GetInstance()) music->TurnOn(value, true);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Switches the music; starts from the music manager's stored switch and stores every change.
+// Switches the music; starts from the music manager's stored switch.
 #include "widgets/ToggleButton.h"
 
 class MusicToggleButton : public ToggleButton {
@@ -7,4 +7,5 @@ class MusicToggleButton : public ToggleButton {
 public:
     void Start() override;
     void SetIsOn(bool value) override;
+    void TurnOnMusic(bool value);
 };

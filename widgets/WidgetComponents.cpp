@@ -6,19 +6,20 @@
 #include "widgets/CountingText.h"
 #include "widgets/CrossFade.h"
 #include "widgets/DifficultyButton.h"
+#include "widgets/GGUIButton.h"
 #include "widgets/GenericButton.h"
 #include "widgets/HealthBar.h"
 #include "widgets/HealthTextBar.h"
 #include "widgets/IButtonHandler.h"
 #include "widgets/InfoButton.h"
 #include "widgets/KeypadToggleButton.h"
+#include "widgets/MusicToggleButton.h"
 #include "widgets/OptionsButton.h"
 #include "widgets/PassThroughPlane.h"
 #include "widgets/PulsationScript.h"
 #include "widgets/RubberButton.h"
 #include "widgets/ScorePopupItem.h"
 #include "widgets/ScreenButtonHandler.h"
-#include "widgets/MusicToggleButton.h"
 #include "widgets/SoundToggleButton.h"
 #include "widgets/StarScript.h"
 #include "widgets/TimeCountingText.h"
@@ -44,6 +45,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<InfoButton>();
     ComponentRegistry::Register<CloseDialogButton>();
     ComponentRegistry::Register<DifficultyButton>();
+    ComponentRegistry::Register<GGUIButton>();
     ComponentRegistry::Register<ButtonController>();
     ComponentRegistry::Register<TouchControl>();
     ComponentRegistry::Register<TopBar>();

@@ -1,8 +1,9 @@
 #pragma once
-// The consent dialog against a local stand-in of the maker's service: a fresh engine over the source
-// assets (the dialog's template and animations), input, physics and the pointer over an 800x400 screen
-// with a camera 10 units high, fresh preferences, the dialog's static record cleared, and a listener
-// that writes the dialog's messages into Calls().
+// The consent dialog against the maker's service: a fresh engine over the source assets (the dialog's
+// template and animations), input, physics and the pointer over an 800x400 screen with a camera 10 units
+// high, fresh preferences, the dialog's static record cleared, and a listener that writes the dialog's
+// messages into Calls(). StartService() starts the real service and makes it the game's address;
+// `hostile` is a local stand-in for replies the real service never gives (bad documents).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,10 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "ConsentServer.h"
+#include "ServiceProcess.h"
 #include "Recorder.h"
 #include "ads/GDPRDialogController.h"
 #include "generated/RegisterFolders.h"
@@ -25,6 +29,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/setup/EngineServices.h"
+#include "platform/web/ServiceEndpoint.h"
 
 namespace consent_test {
 
@@ -84,10 +89,19 @@ protected:
     }
     ~ConsentTest() override { std::filesystem::remove_all(dir); }
 
-    GDPRDialogController* Open(bool alwaysShow, const std::string& url) {
+    // The real service with these files over its data ("gdpr/cst.xml"), as the game's service address.
+    void StartService(std::map<std::string, std::string> files = {}) {
+        testing_support::ServiceProcess::Options o;
+        o.files = std::move(files);
+        service = std::make_unique<testing_support::ServiceProcess>(o);
+        ASSERT_TRUE(service->Running()) << service->Error();
+        ASSERT_TRUE(platform::ServiceEndpoint::Current().SetBaseUrl(service->BaseUrl()));
+    }
+    // The dialog from its template; url empty: its default, the service's document.
+    GDPRDialogController* Open(bool alwaysShow, const std::string& url = "") {
         GDPRDialogController::CreateInstance(alwaysShow);
         GDPRDialogController* c = GDPRDialogController::instance.Get();
-        if (c) c->url = url; // before its first frame, where the fetch starts
+        if (c && !url.empty()) c->url = url; // before its first frame, where the fetch starts
         return c;
     }
     // Steps frames, giving the web worker real time, until done() or realSeconds have passed.
@@ -122,7 +136,8 @@ protected:
     platform::Engine engine;
     platform::InputSystem* input = nullptr;
     platform::Camera* camera = nullptr;
-    ConsentServer server;
+    ConsentServer hostile;
+    std::unique_ptr<testing_support::ServiceProcess> service;
 };
 
 } // namespace consent_test

@@ -1,7 +1,5 @@
 #include "ConsentServer.h"
 
-#include <chrono>
-
 ConsentServer::ConsentServer() {
     server.set_keep_alive_max_count(1);
     server.Get("/gdpr/cst.xml", [this](const httplib::Request& req, httplib::Response& res) {
@@ -11,23 +9,12 @@ ConsentServer::ConsentServer() {
         res.status = status;
         res.set_content(body, "text/xml");
     });
-    server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock lock(mutex);
-        ++requests;
-        stopping.wait_for(lock, std::chrono::seconds(5), [this] { return stopped; });
-        res.set_content("<late/>", "text/xml");
-    });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
 }
 
 ConsentServer::~ConsentServer() {
-    {
-        std::lock_guard lock(mutex);
-        stopped = true;
-    }
-    stopping.notify_all();
     server.stop();
     thread.join();
 }

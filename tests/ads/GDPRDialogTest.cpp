@@ -17,18 +17,25 @@ std::string ConsentTest::PageText(const std::string& path) {
     return r ? r->text : "(no text at " + path + ")";
 }
 
-TEST_F(ConsentTest, TheServedWordingIsAskedWithItsHeadersAndYesStoresAndSendsPa) {
-    server.Serve(200, Document("yes"));
-    Open(false, server.Url("/gdpr/cst.xml"));
+namespace {
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n') c = ' ';
+    return s;
+}
+} // namespace
+
+TEST_F(ConsentTest, TheServicesWordingIsAskedAndYesStoresAndSendsPa) {
+    StartService();
+    Open(false);
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
-    EXPECT_EQ(server.LastHeader("Accept"), "*/*");
-    EXPECT_EQ(server.LastHeader("User-Agent"), "NovaRaider/0.1");
-    EXPECT_EQ(GDPRDialogController::titleText, "Served title") << "trimmed";
-    EXPECT_EQ(PageText("GDPRDialog1/TitleText"), "Served title");
-    EXPECT_EQ(PageText("GDPRDialog1/Text"), "Served question");
-    EXPECT_EQ(PageText("GDPRDialog1/YesButton/Text"), "SURE");
-    EXPECT_EQ(PageText("GDPRDialog1/NoButton/Text"), "NOPE");
-    EXPECT_EQ(PageText("GDPRDialog2/Text"), "Served explanation");
+    EXPECT_EQ(GDPRDialogController::titleText, "Your data, your choice");
+    EXPECT_EQ(PageText("GDPRDialog1/TitleText"), GDPRDialogController::titleText);
+    EXPECT_EQ(OneLine(PageText("GDPRDialog1/Text")), GDPRDialogController::text1);
+    EXPECT_EQ(PageText("GDPRDialog1/YesButton/Text"), "Yes, fine");
+    EXPECT_EQ(PageText("GDPRDialog1/NoButton/Text"), "No, thanks");
+    EXPECT_EQ(OneLine(PageText("GDPRDialog2/Text")), GDPRDialogController::text2);
+    EXPECT_NE(service->Log().find("/gdpr/cst.xml"), std::string::npos) << service->Log();
     Seconds(0.5f);
 
     Click("GDPRDialog1/YesButton");
@@ -41,9 +48,21 @@ TEST_F(ConsentTest, TheServedWordingIsAskedWithItsHeadersAndYesStoresAndSendsPa)
     EXPECT_EQ(engine.Find("GDPRDialogController"), nullptr);
 }
 
+TEST_F(ConsentTest, TheRequestCarriesItsHeadersAndTheTextsAreTrimmed) {
+    hostile.Serve(200, Document("yes"));
+    Open(false, hostile.Url("/gdpr/cst.xml"));
+    ASSERT_TRUE(RunUntil([&] { return Shown(); }));
+    EXPECT_EQ(hostile.LastHeader("Accept"), "*/*");
+    EXPECT_EQ(hostile.LastHeader("User-Agent"), "NovaRaider/0.1");
+    EXPECT_EQ(GDPRDialogController::titleText, "Served title");
+    EXPECT_EQ(PageText("GDPRDialog1/Text"), "Served question");
+    EXPECT_EQ(PageText("GDPRDialog1/YesButton/Text"), "SURE");
+    EXPECT_EQ(PageText("GDPRDialog2/Text"), "Served explanation");
+}
+
 TEST_F(ConsentTest, NoThenBackThenYesStoresPaAndSendsOneMessage) {
-    server.Serve(200, Document("yes"));
-    Open(false, server.Url("/gdpr/cst.xml"));
+    StartService();
+    Open(false);
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
     Seconds(0.5f);
     Click("GDPRDialog1/NoButton");
@@ -59,8 +78,8 @@ TEST_F(ConsentTest, NoThenBackThenYesStoresPaAndSendsOneMessage) {
 }
 
 TEST_F(ConsentTest, NoThenAgreeStoresNpaAndHandsItToTheAds) {
-    server.Serve(200, Document("yes"));
-    Open(false, server.Url("/gdpr/cst.xml"));
+    StartService();
+    Open(false);
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
     Seconds(0.5f);
     Click("GDPRDialog1/NoButton");
@@ -68,12 +87,12 @@ TEST_F(ConsentTest, NoThenAgreeStoresNpaAndHandsItToTheAds) {
     Click("GDPRDialog2/AgreeButton");
     EXPECT_EQ(Preferences::GetString("GDPR_npa", ""), "npa");
     EXPECT_EQ(Calls(), (Strings{"Changed npa"}));
-    EXPECT_TRUE(log.Contains("consent npa")) << log.Joined();
+    EXPECT_TRUE(log.Has("AdMobController.SetConsent npa")) << log.Joined();
 }
 
 TEST_F(ConsentTest, KeysAnswerTheQuestionToo) {
-    server.Serve(200, Document("yes"));
-    Open(false, server.Url("/gdpr/cst.xml"));
+    StartService();
+    Open(false);
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
     Seconds(0.5f);
     for (KeyCode k : {KeyCode::Escape, KeyCode::Return}) { // No, then Agree
@@ -84,6 +103,23 @@ TEST_F(ConsentTest, KeysAnswerTheQuestionToo) {
     }
     EXPECT_EQ(Preferences::GetString("GDPR_npa", ""), "npa");
     EXPECT_EQ(Calls(), (Strings{"Changed npa"}));
+}
+
+TEST_F(ConsentTest, AnErrorStatusOrAStoppedServiceLeavesTheBuiltInWording) {
+    StartService();
+    for (const char* step : {"an error status", "the service stopped"}) {
+        SCOPED_TRACE(step);
+        GDPRDialogController* c = step[0] == 'a' ? Open(false, service->Url("/gdpr/none.xml")) : Open(false);
+        const std::string builtIn = PageText("GDPRDialog1/TitleText");
+        LogCapture log;
+        ASSERT_TRUE(RunUntil([&] { return Shown(); }));
+        EXPECT_EQ(PageText("GDPRDialog1/TitleText"), builtIn);
+        EXPECT_NE(builtIn, "Your data, your choice");
+        EXPECT_TRUE(log.Contains("GDPRDialogController::GetText ")) << log.Joined();
+        c->SelfDestruct();
+        engine.Step(kFrame);
+        service->Stop();
+    }
 }
 
 // Whatever goes wrong with the document, the question is still asked with the template's wording.
@@ -105,12 +141,11 @@ TEST_F(ConsentTest, ABadOrMissingDocumentFallsBackToTheBuiltInWording) {
          Document("yes") + "<!--" + std::string(GDPRDialogController::kMaxDocumentBytes, 'x') + "-->", "/gdpr/cst.xml"},
         {"a missing text", 200, "<gdpr><titleText>Only a title</titleText><enableCheck>yes</enableCheck></gdpr>",
          "/gdpr/cst.xml"},
-        {"no service at all", 200, "", "http://127.0.0.1:1/gdpr/cst.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        server.Serve(c.status, c.body);
-        Open(false, c.path.rfind("http", 0) == 0 ? c.path : server.Url(c.path));
+        hostile.Serve(c.status, c.body);
+        Open(false, hostile.Url(c.path));
         const std::string builtIn = PageText("GDPRDialog1/TitleText");
         ASSERT_TRUE(RunUntil([&] { return Shown(); }));
         EXPECT_EQ(PageText("GDPRDialog1/TitleText"), builtIn);
@@ -122,7 +157,9 @@ TEST_F(ConsentTest, ABadOrMissingDocumentFallsBackToTheBuiltInWording) {
 }
 
 TEST_F(ConsentTest, AFetchThatTimesOutIsGivenUpAfter2sAndTheQuestionAskedHalfASecondLater) {
-    Open(false, server.Url("/hold"));
+    StartService();
+    service->Freeze(); // connections are taken and never answered
+    Open(false);
     const auto start = std::chrono::steady_clock::now();
     LogCapture log;
     ASSERT_TRUE(RunUntil([&] { return log.Contains("CheckIfShouldAutoShowDialog"); }, 4));
@@ -134,6 +171,7 @@ TEST_F(ConsentTest, AFetchThatTimesOutIsGivenUpAfter2sAndTheQuestionAskedHalfASe
     EXPECT_FALSE(Shown());
     Seconds(0.06f);
     EXPECT_TRUE(Shown());
+    service->Thaw();
 }
 
 TEST_F(ConsentTest, WhenTheQuestionDoesNotApplyNothingIsStoredAndTheWaitingSideIsTold) {
@@ -141,8 +179,8 @@ TEST_F(ConsentTest, WhenTheQuestionDoesNotApplyNothingIsStoredAndTheWaitingSideI
         SCOPED_TRACE(check);
         Calls().clear();
         GDPRDialogController::questionDoesNotApply = false;
-        server.Serve(200, Document(check));
-        GDPRDialogController* c = Open(false, server.Url("/gdpr/cst.xml"));
+        StartService({{"gdpr/cst.xml", Document(check)}});
+        GDPRDialogController* c = Open(false);
         EXPECT_FALSE(GDPRDialogController::IsQuestionSettled());
         ASSERT_TRUE(RunUntil([&] { return !Calls().empty(); }));
         Seconds(1);
@@ -158,28 +196,27 @@ TEST_F(ConsentTest, WhenTheQuestionDoesNotApplyNothingIsStoredAndTheWaitingSideI
 }
 
 TEST_F(ConsentTest, AYesWithWhiteSpaceAroundItStillAsks) {
-    server.Serve(200, Document("\n   yes \n"));
-    Open(false, server.Url("/gdpr/cst.xml"));
+    StartService({{"gdpr/cst.xml", Document("\n   yes \n")}});
+    Open(false);
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
     EXPECT_FALSE(GDPRDialogController::questionDoesNotApply);
 }
 
 TEST_F(ConsentTest, AStoredChoiceClosesTheDialogUnlessItIsAlwaysShown) {
     Preferences::SetString("GDPR_npa", "pa");
-    server.Serve(200, Document("yes"));
-    Open(false, server.Url("/gdpr/cst.xml"));
+    hostile.Serve(200, Document("yes"));
+    Open(false, hostile.Url("/gdpr/cst.xml"));
     ASSERT_TRUE(RunUntil([&] { return !GDPRDialogController::instance; }));
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(server.Requests(), 1) << "the wording was fetched first";
+    EXPECT_EQ(hostile.Requests(), 1) << "the wording was fetched first";
     EXPECT_TRUE(Calls().empty());
 
-    Open(true, server.Url("/gdpr/cst.xml"));
+    Open(true, hostile.Url("/gdpr/cst.xml"));
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
 }
 
 TEST_F(ConsentTest, ASecondDialogIsNotMadeWhileOneExists) {
-    server.Serve(200, Document("yes"));
-    GDPRDialogController* first = Open(false, server.Url("/gdpr/cst.xml"));
+    GDPRDialogController* first = Open(false);
     GDPRDialogController::CreateInstance(true);
     EXPECT_EQ(GDPRDialogController::instance.Get(), first);
     EXPECT_FALSE(first->alwaysShow);
@@ -197,7 +234,7 @@ TEST_F(ConsentTest, ADialogWithoutItsOptionalPartsStillWorks) {
     p1->AddComponent<GDPRDialog>();
     p2->AddComponent<GDPRDialog>();
     auto* c = root->AddComponent<GDPRDialogController>();
-    c->url = server.Url("/status-none");
+    c->url = hostile.Url("/status-none");
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
     EXPECT_TRUE(p1->activeSelf());
     EXPECT_FALSE(p2->activeSelf());

@@ -4,6 +4,7 @@
 #include "platform/Preferences.h"
 #include "platform/services/Application.h"
 #include "platform/services/InAppBrowser.h"
+#include "platform/web/ServiceEndpoint.h"
 #include "widgets/GenericButton.h"
 
 using namespace platform;
@@ -29,10 +30,11 @@ protected:
 } // namespace
 
 TEST_F(PolicyLinkTest, PrivacyOpensThePolicyPageInTheBrowserAndRateTheStorePage) {
+    StartService();
     link->HandleButtonClick(Button("PrivacyButton"));
     ASSERT_EQ(InAppBrowser::History().size(), 1u);
     const auto& opened = InAppBrowser::History()[0];
-    EXPECT_NE(opened.url.find("/links/policy.html?app=" + Application::Identifier()), std::string::npos) << opened.url;
+    EXPECT_EQ(opened.url, service->Url("/links/policy.html?app=" + Application::Identifier()));
     EXPECT_TRUE(opened.options.displayURLAsPageTitle);
     EXPECT_FALSE(Preferences::HasKey("rate_dialog_player_has_rated"));
 
@@ -43,6 +45,7 @@ TEST_F(PolicyLinkTest, PrivacyOpensThePolicyPageInTheBrowserAndRateTheStorePage)
 }
 
 TEST_F(PolicyLinkTest, ButtonsDoNothingWhileTheConsentDialogIsOnScreen) {
+    ServiceEndpoint::Current().SetBaseUrl("http://127.0.0.1:9");
     GDPRDialogController::isVisible = true;
     link->HandleButtonClick(Button("PrivacyRateButton"));
     EXPECT_TRUE(InAppBrowser::History().empty());
@@ -50,13 +53,14 @@ TEST_F(PolicyLinkTest, ButtonsDoNothingWhileTheConsentDialogIsOnScreen) {
     GDPRDialogController::isVisible = false;
     link->HandleButtonClick(Button("PrivacyRateButton")); // both
     EXPECT_EQ(InAppBrowser::History().size(), 1u);
-    EXPECT_EQ(Application::OpenedUrls().size(), 1u);
+    ASSERT_FALSE(Application::OpenedUrls().empty());
+    EXPECT_EQ(Application::OpenedUrls().back(), "market://details?id=" + Application::Identifier());
 }
 
 TEST_F(PolicyLinkTest, LearnMoreOnTheDialogOpensTheAdsPolicyPage) {
     engine.Destroy(&link->gameObject()); // the dialog brings its own
-    server.Serve(200, Document("yes"));
-    Open(false, server.Url("/gdpr/cst.xml"));
+    StartService();
+    Open(false);
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
     Seconds(0.5f);
     Click("GDPRDialog1/LearnMoreButton");

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/render/TextMesh.h"
+#include "widgets/CloseDialogButton.h"
 #include "widgets/InfoButton.h"
 #include "widgets/RubberButton.h"
 #include "widgets/ToggleButton.h"
@@ -21,6 +22,13 @@ public:
 void DoneRubber::Reflect(TypeBuilder<DoneRubber>&) {}
 
 using Strings = std::vector<std::string>;
+
+class FakeDialog : public Component {
+    NR_COMPONENT(FakeDialog, Component)
+public:
+    void HideWithoutAnimation() { Calls().push_back("Dialog.HideWithoutAnimation"); }
+};
+void FakeDialog::Reflect(TypeBuilder<FakeDialog>& b) { b.Message<&FakeDialog::HideWithoutAnimation>("HideWithoutAnimation"); }
 
 } // namespace
 
@@ -225,4 +233,20 @@ TEST_F(ButtonTest, AFingerPressesAButtonAsTheMouseDoes) {
     ASSERT_EQ(Calls().size(), 3u);
     EXPECT_EQ(Calls()[0], "Click Touched");
     EXPECT_EQ(Calls()[1], "PreClick Touched");
+}
+
+TEST_F(ButtonTest, TheCloseButtonHidesItsDialogOnceTheBounceIsOverAndKeysPressIt) {
+    GameObject* dialog = engine.CreateObject("OptionsDialog");
+    dialog->AddComponent<FakeDialog>();
+    auto* close = MakeButton<CloseDialogButton>("CloseButton");
+    close->dialog = dialog;
+    Tap();
+    EXPECT_TRUE(dialog->activeSelf());
+    Seconds(0.24f);
+    EXPECT_EQ(Calls(), (Strings{"Click CloseButton", "PreClick CloseButton", "Dialog.HideWithoutAnimation"}));
+    EXPECT_FALSE(dialog->activeSelf());
+
+    Calls().clear();
+    close->HandleKeyDownFromNonTouch(); // a press: reported at once, like a free-standing button's
+    EXPECT_EQ(Calls(), (Strings{"Click CloseButton"}));
 }

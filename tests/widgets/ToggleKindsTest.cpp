@@ -1,11 +1,14 @@
 #include "ButtonFixture.h"
 
+#include "audio/MusicManager.h"
 #include "audio/SoundFxManager.h"
 #include "platform/Preferences.h"
 #include "platform/render/TextMesh.h"
 #include "progress/LevelManager.h"
+#include "progress/Util.h"
 #include "widgets/DifficultyButton.h"
 #include "widgets/KeypadToggleButton.h"
+#include "widgets/MusicToggleButton.h"
 #include "widgets/SoundToggleButton.h"
 
 using namespace platform;
@@ -63,4 +66,24 @@ TEST_F(ButtonTest, TheDifficultyButtonShowsGamesAndWinRate) {
         EXPECT_EQ(ratio->text, c.ratio) << level;
         EXPECT_EQ(percent->text, c.percent) << level;
     }
+}
+
+TEST_F(ButtonTest, TheMusicToggleShowsAndSwitchesTheMusicManager) {
+    Preferences::SetString("musicIsOn", "false");
+    auto* music = engine.CreateObject("MusicManager")->AddComponent<MusicManager>();
+    auto* m = MakeButton<MusicToggleButton>("Music", {"On", "Off"});
+    EXPECT_FALSE(m->IsOn());
+    EXPECT_TRUE(m->transform().Find("Off")->gameObject().activeSelf());
+    Tap();
+    EXPECT_TRUE(m->IsOn());
+    EXPECT_TRUE(music->IsOn());
+    EXPECT_EQ(Preferences::GetString("musicIsOn", ""), "true");
+}
+
+TEST_F(ButtonTest, APressTellsTheNavigatorThatTouchIsInUse) {
+    MakeButton<GenericButton>("Any");
+    Util::SetTouchDetected(false);
+    Press();
+    EXPECT_TRUE(Util::IsTouchDetected());
+    Release();
 }

@@ -77,7 +77,7 @@ def level(log, want_w, want_h, held):
             fail.append("%s at %.0f,%.0f size %.0fx%.0f is not inside %dx%d" % (name, x, y, w, h, sw, sh))
     if ship is None:
         fail.append("the ship's end is not in the log")
-    elif not (0 <= ship[0] <= ship[2] and 0 <= ship[1] <= ship[3]):
+    elif not (-0.5 <= ship[0] <= ship[2] + 0.5 and -0.5 <= ship[1] <= ship[3] + 0.5):  # half a pixel of float error
         fail.append("holding %s left the ship's centre at %.0f,%.0f outside %dx%d" % (held, ship[0], ship[1], ship[2], ship[3]))
     if fail:
         sys.exit("window-check: %dx%d holding %s: %s" % (want_w, want_h, held, "; ".join(fail)))
