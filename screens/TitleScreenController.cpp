@@ -32,6 +32,7 @@
 #include "screens/SignupScale.h"
 #include "screens/TitleBoardController.h"
 #include "services/GameServicesManager.h"
+#include "widgets/ButtonController.h"
 #include "widgets/GenericButton.h"
 
 using namespace platform;
@@ -91,10 +92,19 @@ void TitleScreenController::Start() {
     ShowBannerAd(true);
 }
 
+bool TitleScreenController::BoardShown() const {
+    const HelpBoardController* h = helpBoardController.Get();
+    const InfoBoardController* i = infoBoardController.Get();
+    return (h && h->gameObject().activeSelf()) || (i && i->gameObject().activeSelf());
+}
+
 void TitleScreenController::Update() {
     if (Input::GetKeyDown(KeyCode::Escape) && !GenericDialogController::BackTakenThisFrame() &&
-        !GenericDialogController::isDialogVisible && !GDPRDialogController::isVisible)
-        Util::CustomApplicationQuit();
+        !GenericDialogController::isDialogVisible && !GDPRDialogController::isVisible) {
+        // Back over the help or info board returns to the title board; over the title it leaves.
+        if (BoardShown()) GotoMainMenu();
+        else Util::CustomApplicationQuit();
+    }
     if (Screen::width() != lastScreenWidth || Screen::height() != lastScreenHeight) AdjustPosition();
 }
 
@@ -235,15 +245,32 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
     }
 }
 
+void TitleScreenController::FocusBoardButton(Component* board, const char* name) {
+    ButtonController* nav = GetComponent<ButtonController>();
+    if (!nav) return;
+    GenericButton* target = nullptr;
+    if (board)
+        if (Transform* t = board->transform().Find(name)) target = t->gameObject().GetComponent<GenericButton>();
+    if (!target) target = activeButton.Get();
+    if (target) nav->SetActiveButton(target);
+}
+
 void TitleScreenController::ShowHelpBoard() {
     if (TitleBoardController* t = titleBoardController.Get()) t->Hide();
-    if (HelpBoardController* h = helpBoardController.Get()) h->Show();
+    if (HelpBoardController* h = helpBoardController.Get()) {
+        h->Show();
+        FocusBoardButton(h, "HomeButton");
+    }
 }
 
 void TitleScreenController::ShowInfoBoard() {
     if (TitleBoardController* t = titleBoardController.Get()) t->Hide();
-    if (InfoBoardController* i = infoBoardController.Get()) i->Show();
-    else Log::Warning("TitleScreenController: no info board");
+    if (InfoBoardController* i = infoBoardController.Get()) {
+        i->Show();
+        FocusBoardButton(i, "HomeButton");
+    } else {
+        Log::Warning("TitleScreenController: no info board");
+    }
 }
 
 void TitleScreenController::HideInfoBoard() {
@@ -260,6 +287,7 @@ void TitleScreenController::GotoMainMenu() {
     HideInfoBoard();
     HideHelpBoard();
     if (TitleBoardController* t = titleBoardController.Get()) t->Show();
+    FocusBoardButton(nullptr, "");
 }
 
 void TitleScreenController::OnPromoImageLoaded(const PromoImage& texture) {

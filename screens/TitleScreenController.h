@@ -68,4 +68,7 @@ public:
 
 private:
     void ShowGameServiceButtons();
+    bool BoardShown() const;
+    // Keys and pads follow the board: its button, or the screen's own first one.
+    void FocusBoardButton(platform::Component* board, const char* name);
 };
