@@ -1,5 +1,8 @@
 #include "screens/GameScreenController.h"
 
+#include <chrono>
+#include <random>
+
 #include "audio/MusicManager.h"
 #include "audio/SoundFxManager.h"
 #include "dialogs/GenericDialogController.h"
@@ -13,7 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "platform/Random.h"
+#include "platform/SceneData.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
@@ -31,11 +34,21 @@ int32_t GameScreenController::mNumberOfLoses = 0;
 namespace {
 // Bound to no screen: a later scene's barrier must not reach a screen that is gone.
 void AllObjectsStarted(GameObject*) { GameEventManager::TriggerGameStart(); }
+// The tune comes from a generator of its own: a draw from the game's would shift every roll of a
+// level played from a seed (enemies, drops), and the music is no part of play.
+int PickTune(int tunes) {
+    static std::minstd_rand pick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return std::uniform_int_distribution<int>(0, tunes - 1)(pick);
+}
 } // namespace
 
 void GameScreenController::Reflect(TypeBuilder<GameScreenController>& b) {
     b.Field<&GameScreenController::endLevelDialogName>();
     b.Field<&GameScreenController::lostLevelDialogName>();
+    b.Field<&GameScreenController::endLevelDialogTemplate>();
+    b.Field<&GameScreenController::lostLevelDialogTemplate>();
+    b.Field<&GameScreenController::lostScreenDelay>();
+    b.Field<&GameScreenController::helpTutorialSection>();
     b.Message<&GameScreenController::Pause>("Pause");
     b.Message<&GameScreenController::Unpause>("Unpause");
     b.Message<&GameScreenController::ShowTutorial>("ShowTutorial");
@@ -61,12 +74,27 @@ void GameScreenController::FindDialogs() {
     byName(lostLevelDialogController, lostLevelDialogName);
 }
 
+void GameScreenController::MakeMissingDialogs() {
+    auto make = [](Ref<GenericDialogController>& field, const TemplateRef& from, const std::string& name) {
+        if (field || !from.IsSet()) return;
+        const Template* t = from.Get();
+        if (!t) return; // logged by the load
+        GameObject* o = Engine::Current().Instantiate(*t);
+        o->name = name;
+        field = o->GetComponent<GenericDialogController>();
+        if (!field) Log::Warning("GameScreenController: template ", from.Name(), " holds no dialog");
+    };
+    make(endLevelDialogController, endLevelDialogTemplate, endLevelDialogName);
+    make(lostLevelDialogController, lostLevelDialogTemplate, lostLevelDialogName);
+}
+
 void GameScreenController::Awake() {
     GameEventManager::AddMonoObjectStartedToWaitFor(&gameObject());
     const auto allStarted = MonoStartedEvent::Free<&AllObjectsStarted>();
     GameEventManager::MonoAllObjectWaitingHadBeenStarted.Unsubscribe(allStarted);
     GameEventManager::MonoAllObjectWaitingHadBeenStarted.Subscribe(allStarted);
     FindDialogs();
+    MakeMissingDialogs();
     AttachHandlers();
 }
 
@@ -131,7 +159,7 @@ void GameScreenController::Start() {
         const int tunes = static_cast<int>(music->levelMusic.size());
         // No level tunes: nothing to pick from, and no index to log past the end of the list.
         if (tunes > 0) {
-            const int musicIndex = Random::Range(0, tunes);
+            const int musicIndex = PickTune(tunes);
             Log::Info("musicIndex=", musicIndex);
             music->SwapMusic(music->levelMusic[static_cast<size_t>(musicIndex)]);
         } else {
@@ -229,6 +257,10 @@ void GameScreenController::HandleButtonClick(GenericButton& button) {
             if (auto* options = o->GetComponent<OptionsDialogController>()) options->Show(true);
     } else if (name == "UnpauseButton") {
         OnUnpauseButtonClicked();
+    } else if (name == "HelpButton") {
+        // From the HUD or from inside the options: the tutorial takes the pause over.
+        if (OptionsDialogController* o = optionsDialogController.Get(); o && o->IsVisible()) o->Show(false);
+        ShowTutorial(helpTutorialSection);
     }
     Log::Info("GamsScreenController::HandleButtonClick ", name);
 }
@@ -310,6 +342,7 @@ void GameScreenController::GameOverWin() {
 void GameScreenController::GameOverLost() {
     Log::Info("GameScreenCOntroller::GameOverLost");
     RescheduleInterstitial(kAdAfterLossDelay);
+    if (lostScreenDelay >= 0) Invoke("ShowGameLostScreen", lostScreenDelay);
 }
 
 void GameScreenController::BossDefeat() { RescheduleInterstitial(kAdAfterBossDelay); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Handle.h"
+#include "platform/TemplateRef.h"
 #include "screens/base/ScreenController.h"
 
 class GenericDialogController;
@@ -38,6 +39,14 @@ public:
     // Scene-object names of the end-of-level and lost-level dialogs, whichever component they carry.
     std::string endLevelDialogName = "EndLevelDialog";
     std::string lostLevelDialogName = "LostLevelDialog";
+    // Made from these when the scene holds no such dialog (none when unset or missing).
+    platform::TemplateRef endLevelDialogTemplate;
+    platform::TemplateRef lostLevelDialogTemplate;
+    // Seconds after a loss before the lost-level dialog; below 0 it is left to whoever calls
+    // ShowGameLostScreen.
+    float lostScreenDelay = -1;
+    // The tutorial page the "HelpButton" shows.
+    std::string helpTutorialSection = "Controls";
 
     void Awake() override;
     void Start() override;
@@ -80,6 +89,7 @@ private:
     void DetachHandlers();
     void HideOptionsDialog();
     void FindDialogs();
+    void MakeMissingDialogs();
     void RescheduleInterstitial(float seconds);
     bool ResultDialogVisible() const;
     bool handlersAttached = false;
