@@ -118,6 +118,11 @@ void OptionsDialogController::HandleButtonClick(GenericButton& button) {
         click();
         TurnOnMusic(name == "TurnOnMusicButton");
         Show(false);
+    } else if (name == "HelpButton") {
+        // The screen under the dialog knows which tutorial page tells how to play.
+        click();
+        Show(false);
+        Engine::Current().SendMessageToAll("ShowHelpTutorial");
     } else if (name == "RestartButton") {
         if (screen) screen->ShowInterstitial();
         click();

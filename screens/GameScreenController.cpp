@@ -60,6 +60,7 @@ void GameScreenController::Reflect(TypeBuilder<GameScreenController>& b) {
     b.Message<&GameScreenController::OnExitButtonClicked>("OnExitButtonClicked");
     b.Message<&GameScreenController::OnGameWinScreenClosed>("OnGameWinScreenClosed");
     b.Message<&GameScreenController::QuitCalledFromOptionDialog>("QuitCalledFromOptionDialog");
+    b.Message<&GameScreenController::ShowHelpTutorial>("ShowHelpTutorial");
 }
 
 void GameScreenController::FindDialogs() {
@@ -258,9 +259,7 @@ void GameScreenController::HandleButtonClick(GenericButton& button) {
     } else if (name == "UnpauseButton") {
         OnUnpauseButtonClicked();
     } else if (name == "HelpButton") {
-        // From the HUD or from inside the options: the tutorial takes the pause over.
-        if (OptionsDialogController* o = optionsDialogController.Get(); o && o->IsVisible()) o->Show(false);
-        ShowTutorial(helpTutorialSection);
+        ShowHelpTutorial();
     }
     Log::Info("GamsScreenController::HandleButtonClick ", name);
 }
@@ -312,6 +311,12 @@ void GameScreenController::ShowTutorial(std::string sectionName) {
 void GameScreenController::ShowOneTimeOnlyTutorial(std::string sectionName) {
     if (Preferences::GetInt(TutorialKey(sectionName), 0) != 0) return;
     ShowTutorial(sectionName);
+}
+
+void GameScreenController::ShowHelpTutorial() {
+    // From the HUD or from inside the options: the tutorial takes the pause over.
+    if (OptionsDialogController* o = optionsDialogController.Get(); o && o->IsVisible()) o->Show(false);
+    ShowTutorial(helpTutorialSection);
 }
 
 void GameScreenController::HideKeypadButtons() {

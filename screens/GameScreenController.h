@@ -62,6 +62,8 @@ public:
     void OnUnpauseButtonClicked();
     void ShowTutorial(std::string sectionName);
     void ShowOneTimeOnlyTutorial(std::string sectionName);
+    // The page that tells how to play (helpTutorialSection), from the HUD or the options.
+    void ShowHelpTutorial();
     void ShowGameWinScreen();
     void ShowGameLostScreen();
     void HideKeypadButtons();
