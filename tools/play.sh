@@ -46,7 +46,7 @@ if [ -z "$own_service" ]; then
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # What the game will run, read from the arguments as it reads them.
-  scene=DemoScene frames=""
+  scene=FirstScene frames=""
   for ((i = 0; i < ${#args[@]}; i++)); do
     case "${args[i]}" in
       --scene) scene="${args[i + 1]:-}" ;;
