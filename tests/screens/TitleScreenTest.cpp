@@ -53,7 +53,18 @@ protected:
         return t;
     }
     GenericButton* Button(const std::string& name) { return engine.CreateObject(name)->AddComponent<GenericButton>(); }
-    void RealSeconds(float s) { Seconds(s); }
+    void Key(KeyCode k) {
+        input.QueueKey(k, true);
+        engine.Step(kFrame);
+        input.QueueKey(k, false);
+        engine.Step(kFrame);
+    }
+    int SavedWay() const {
+        std::ifstream in(dir / "prefs.json");
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.contains("entries") || !j["entries"].contains("way")) return -1;
+        return j["entries"]["way"]["v"].get<int>();
+    }
 
     TitleBoardController* titleBoard = nullptr;
     HelpBoardController* helpBoard = nullptr;
@@ -161,6 +172,29 @@ TEST_F(TitleScreenTest, QuitFlushesThePreferencesBeforeTheProcessEnds) {
     const auto j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j.dump().find("beforeQuit") != std::string::npos, true);
+}
+
+// The QUIT button and Escape over the title end through a save, like the window's own close.
+TEST_F(TitleScreenTest, TheQuitButtonSavesAndStopsTheGame) {
+    TitleScreenController* t = MakeTitle();
+    Frames(1);
+    Preferences::SetInt("way", 1);
+    t->HandleButtonClick(*Button("QuitButton"));
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(SavedWay(), 1);
+}
+
+TEST_F(TitleScreenTest, EscapeOverTheTitleSavesAndStopsTheGameAndOverABoardReturns) {
+    TitleScreenController* t = MakeTitle();
+    Frames(1);
+    t->ShowHelpBoard();
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(engine.QuitRequested());
+    EXPECT_FALSE(helpBoard->gameObject().activeSelf());
+    Preferences::SetInt("way", 2);
+    Key(KeyCode::Escape);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(SavedWay(), 2);
 }
 
 TEST_F(TitleScreenTest, TheHelpBoardsButtonsActByName) {
