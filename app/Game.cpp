@@ -30,6 +30,7 @@
 #include "platform/services/GameService.h"
 #include "platform/web/ServiceEndpoint.h"
 #include "scenery/FrameRateDisplay.h"
+#include "tools/autopilot/PilotRun.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -151,7 +152,7 @@ int RunGame(const Options& options) {
         if (!backend->Init(engine)) return 1;
     }
 
-    std::string scene = options.scene.empty() ? "FirstScene" : options.scene;
+    std::string scene = options.scene.empty() ? (options.autopilot ? "GameScene" : "FirstScene") : options.scene;
     if (!engine.SceneExists(scene)) {
         Log::Error("novaraider: no scene named \"", scene, "\" under ", engine.AssetRoot().string());
         backend->Shutdown(engine);
@@ -161,6 +162,14 @@ int RunGame(const Options& options) {
     FrameRateDisplay::Install(options.showFps); // in every scene, for F3
     if (options.showLeaderboard)
         GameService::Current().Authenticate([](bool ok) { if (ok) GameService::Current().ShowLeaderboardUI(); });
+    // The pilot's games are not the player's: its progress is not saved.
+    std::unique_ptr<autopilot::PilotRun> pilot;
+    if (options.autopilot) {
+        prefs.SetReadOnly(true);
+        pilot = std::make_unique<autopilot::PilotRun>(
+            autopilot::RunSettings{.idle = options.idlePilot, .wholeRun = options.run, .maxSeconds = options.maxSeconds});
+        engine.AddSystem(pilot.get());
+    }
     engine.LoadScene(scene);
     if (options.showInterstitial) InterstitialPreview::Add();
     // After the backend's start: its own handlers would end the loop on some signals only.
@@ -179,7 +188,7 @@ int RunGame(const Options& options) {
         backend->Present(engine);
         ++frame;
         prefs.SaveIfDue(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        if (engine.QuitRequested()) break;
+        if (engine.QuitRequested() || (pilot && pilot->Done())) break;
     }
     engine.ApplicationQuit();
     input.StopRecording();
@@ -187,6 +196,13 @@ int RunGame(const Options& options) {
     engine.RemoveSystem(&render);
     engine.RemoveSystem(&pointer);
     Log::Info("novaraider: ", frame, " frames, ", Time::time(), " s of game time");
+    if (pilot) {
+        pilot->Finish();
+        engine.RemoveSystem(pilot.get());
+        for (const auto& r : pilot->Results()) std::fprintf(stdout, "%s\n", autopilot::FormatResult(r).c_str());
+        std::fflush(stdout);
+        return pilot->AllCleared() ? 0 : 1;
+    }
     // The player was told when the save failed; scripts learn it here.
     return prefs.LastSaveFailed() ? 1 : 0;
 }

@@ -29,6 +29,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--show-interstitial", o.showInterstitial, "Show a house interstitial ad once it has loaded");
     app.add_flag("--show-fps", o.showFps, "Show the frame-rate meter (F3 shows or hides it)");
     app.add_flag("--show-leaderboard", o.showLeaderboard, "Sign in to the game service and open its leaderboard screen");
+    app.add_flag("--autopilot", o.autopilot, "Let the pilot play the level and print one line a level (exit 1 unless all cleared)");
+    app.add_flag("--idle-pilot", o.idlePilot, "With --autopilot: a pilot that never moves the ship");
+    app.add_flag("--run", o.run, "With --autopilot: play on from the level to the last one");
+    app.add_option("--max-seconds", o.maxSeconds, "With --autopilot: game seconds before a level counts as not cleared")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -49,6 +54,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
             return 2;
         }
         o.seed = value;
+    }
+    if ((o.idlePilot || o.run) && !o.autopilot) {
+        std::cerr << "novaraider: --idle-pilot and --run go with --autopilot\n";
+        return 2;
     }
     if (!o.screenshot.empty() && o.headless) {
         std::cerr << "novaraider: --screenshot needs a window; it cannot be taken with --headless\n";

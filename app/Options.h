@@ -22,6 +22,10 @@ struct Options {
     bool showInterstitial = false; // ask for a house interstitial at start and show it once loaded
     bool showFps = false;         // the frame-rate meter from the start (F3 shows or hides it in any case)
     bool showLeaderboard = false; // sign in to the game service and open its leaderboard screen
+    bool autopilot = false;        // the pilot plays the level and reports it
+    bool idlePilot = false;        // ... with a pilot that does not move
+    bool run = false;              // ... and the levels after it, to the last
+    float maxSeconds = 180;        // game seconds a level may take under the pilot
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help/--version, 2 on a bad option), or none to run.

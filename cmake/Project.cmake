@@ -1,6 +1,10 @@
 # Shared build settings: warnings, sanitizers, and nr_module, with which a folder declares its library.
 add_library(nr_options INTERFACE)
 target_compile_options(nr_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(NR_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # In a unity batch every source is an included file, so gcc takes its file-local types for a header's.
+  target_compile_options(nr_options INTERFACE -Wno-subobject-linkage)
+endif()
 if(NR_WERROR)
   target_compile_options(nr_options INTERFACE -Werror)
 endif()

@@ -59,7 +59,8 @@ void GenericDialogController::Update() {
         DismissCurrentlyVisibleDialog();
         return;
     }
-    if (isVisible && currentlyVisibleDialog.Get() == this && Input::GetKeyDown(KeyCode::Escape) && !BackTakenThisFrame()) {
+    const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);
+    if (isVisible && currentlyVisibleDialog.Get() == this && back && !BackTakenThisFrame()) {
         backFrame = Time::frameCount();
         OnBack();
     }
@@ -96,6 +97,7 @@ void GenericDialogController::Show(bool shouldShow, bool shouldAdjustPosition) {
                 if (Camera* cam = Camera::main())
                     transform().SetPosition(
                         cam->ScreenToWorldPoint({static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2), 1}));
+                else Log::Warning("GenericDialogController on ", self.name, ": no main camera; shown where it lies");
                 transform().Rotate({1, 0, 0});
                 transform().SetLocalScale({0, 0, 0});
             }

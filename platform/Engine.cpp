@@ -56,6 +56,10 @@ struct Engine::Parts {
     detail::SceneLoader loader;
     detail::TagIndex tags;
     RemapContext remap; // reused by every copy
+    // The storage of freed objects' lists and names, for the next copies.
+    std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists;
+    std::vector<std::vector<Transform*>> spareChildLists;
+    std::vector<std::string> spareNames;
 };
 
 Engine::Engine() {
@@ -110,6 +114,7 @@ Component* Engine::AddComponent(GameObject& obj, std::unique_ptr<Component> c) {
     raw->id = parts->store.AddComponent(raw);
     raw->owner = &obj;
     obj.components.emplace_back(raw);
+    obj.componentCalls |= raw->GetType().callbacks;
     if (building == 0 && !obj.prototype && !obj.destroyRequested && obj.activeInHierarchy()) {
         RunAwake(*raw);
         RunEnable(*raw);
@@ -387,6 +392,8 @@ void Engine::DestroyComponentNow(Component& c) {
     auto it = std::find_if(obj.components.begin(), obj.components.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != obj.components.end()) obj.components.erase(it);
+    obj.componentCalls = 0;
+    for (const auto& k : obj.components) obj.componentCalls |= k->GetType().callbacks;
 }
 
 void Engine::SetObjectTag(GameObject& obj, std::string_view tag) {
@@ -408,7 +415,17 @@ void Engine::FreeObject(GameObject& obj) {
     } else {
         parts->store.RemoveRoot(&obj);
     }
-    parts->store.FreeObject(obj.id);
+    std::unique_ptr<GameObject> gone = parts->store.ReleaseObject(obj.id);
+    gone->components.clear(); // its components die first, as in its destructor
+    // Its lists and name keep their storage for the next copy (a scene's worth at most).
+    constexpr size_t kSpares = 4096;
+    Parts& p = *parts;
+    if (gone->components.capacity() && p.spareComponentLists.size() < kSpares)
+        p.spareComponentLists.push_back(std::move(gone->components));
+    if (gone->tf.children.capacity() && p.spareChildLists.size() < kSpares)
+        p.spareChildLists.push_back(std::move(gone->tf.children));
+    if (gone->name.capacity() > std::string().capacity() && p.spareNames.size() < kSpares)
+        p.spareNames.push_back(std::move(gone->name));
 }
 
 // ---- look-ups
@@ -454,7 +471,22 @@ bool Engine::IsSequenceRunning(SequenceId id) const { return parts->scheduler.Is
 // ---- copies
 
 GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapContext& remap) {
-    GameObject* obj = CreateObject(src.name, parent);
+    Parts& p = *parts;
+    std::string name;
+    if (!p.spareNames.empty()) {
+        name = std::move(p.spareNames.back());
+        p.spareNames.pop_back();
+    }
+    name.assign(src.name);
+    GameObject* obj = CreateObject(std::move(name), parent);
+    if (!src.components.empty() && !p.spareComponentLists.empty()) {
+        obj->components = std::move(p.spareComponentLists.back());
+        p.spareComponentLists.pop_back();
+    }
+    if (!src.tf.children.empty() && !p.spareChildLists.empty()) {
+        obj->tf.children = std::move(p.spareChildLists.back());
+        p.spareChildLists.pop_back();
+    }
     obj->tagName = src.tagName;
     parts->tags.Add(*obj);
     obj->layer = src.layer;

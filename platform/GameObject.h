@@ -56,6 +56,9 @@ public:
     template <class T> T* GetComponentInParent() const;
     Component* GetComponentByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The callback bits (CallbackBits) of its components' classes, or'ed: a call none declares can be
+    // skipped for the whole object. May hold bits of a component on its way out.
+    uint32_t ComponentCalls() const { return componentCalls; }
 
     void SendMessage(std::string_view name, const MessageArg& arg = {},
                      SendOptions options = SendOptions::RequireReceiver);
@@ -79,6 +82,7 @@ private:
     SlotId id;
     uint64_t order = 0;
     uint64_t sibling = 0;
+    uint32_t componentCalls = 0;
     bool activeFlag = true;
     bool destroyRequested = false;
     bool keepOnLoad = false;

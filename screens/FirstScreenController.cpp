@@ -56,6 +56,8 @@ void FirstScreenController::OnGDPRNotRequired() { awaitingGDPRChoice = false; }
 Sequence FirstScreenController::LoadNextScene() {
     async = Engine::Current().LoadSceneAsync(kTitleScene);
     auto op = async;
-    co_await WaitUntil([op] { return !op || op->IsDone() || op->Failed(); });
+    // Made before the co_await: gcc 12 destroys a lambda temporary inside a co_await expression twice.
+    WaitUntil loaded([op] { return !op || op->IsDone() || op->Failed(); });
+    co_await loaded;
     if (op && op->Failed()) Log::Error("FirstScreenController: loading ", kTitleScene, " failed");
 }

@@ -45,6 +45,8 @@ void LoadingScreenController::Update() {
 Sequence LoadingScreenController::LoadNextScene() {
     async = Engine::Current().LoadSceneAsync(nextSceneName);
     auto op = async;
-    co_await WaitUntil([op] { return !op || op->IsDone() || op->Failed(); });
+    // Made before the co_await: gcc 12 destroys a lambda temporary inside a co_await expression twice.
+    WaitUntil loaded([op] { return !op || op->IsDone() || op->Failed(); });
+    co_await loaded;
     if (op && op->Failed()) Log::Error("LoadingScreenController: loading ", nextSceneName, " failed");
 }

@@ -46,7 +46,9 @@ bool PlainTitleScreenController::IgnoresInput() const {
 }
 
 void PlainTitleScreenController::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) && !IgnoresInput() && !GenericDialogController::BackTakenThisFrame()) AskToQuit();
+    // Back: Escape (a TV remote's or a phone's back button arrives as it) or the pad's B.
+    const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);
+    if (back && !IgnoresInput() && !GenericDialogController::BackTakenThisFrame()) AskToQuit();
 }
 
 void PlainTitleScreenController::HandleButtonClick(GenericButton& button) {

@@ -5,10 +5,10 @@
 // quitDialogTemplate.
 #include "platform/Handle.h"
 #include "platform/TemplateRef.h"
+#include "dialogs/YesNoDialogController.h"
 #include "platform/audio/AudioClipRef.h"
 #include "screens/base/ScreenController.h"
 
-class YesNoDialogController;
 
 class PlainTitleScreenController : public ScreenController {
     NR_COMPONENT(PlainTitleScreenController, ScreenController)
@@ -26,6 +26,7 @@ public:
     // The quit dialog's answer (its dialog-closed message).
     void DialogClosed(float parameter);
     void AskToQuit();
+    YesNoDialogController* QuitDialog() const { return quitDialog.Get(); }
 
 private:
     bool IgnoresInput() const;

@@ -1,12 +1,15 @@
 #include "screens/ScreenComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "screens/CardSetSelectScreenController.h"
 #include "screens/FirstScreenController.h"
 #include "screens/GameScreenController.h"
 #include "screens/GameWonScreenController.h"
 #include "screens/HelpBoardController.h"
 #include "screens/HelpScreenController.h"
 #include "screens/InfoBoardController.h"
+#include "screens/LevelSelectScreenController.h"
+#include "screens/LoadingLevelSelectorScreenController.h"
 #include "screens/LoadingScreenController.h"
 #include "screens/PauseBoardController.h"
 #include "screens/PlainTitleScreenController.h"
@@ -14,6 +17,7 @@
 #include "screens/TitleScreenController.h"
 #include "screens/WinBoardController.h"
 #include "screens/WinGameScreenController.h"
+#include "screens/WorldSelectScreenController.h"
 #include "screens/base/ScreenController.h"
 #include "widgets/LevelLauncher.h"
 
@@ -33,6 +37,10 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<HelpScreenController>();
     ComponentRegistry::Register<WinGameScreenController>();
     ComponentRegistry::Register<GameWonScreenController>();
-    // Buttons and dialogs below the screens change scene through the loading screen.
+    ComponentRegistry::Register<WorldSelectScreenController>();
+    ComponentRegistry::Register<LevelSelectScreenController>();
+    ComponentRegistry::Register<CardSetSelectScreenController>();
+    ComponentRegistry::Register<LoadingLevelSelectorScreenController>();
+    // The level buttons below the screens change scene through the loading screen.
     LevelLauncher::goTo = &LoadingScreenController::GoTo;
 }

@@ -14,34 +14,22 @@ own_service=""
 for a in "${args[@]}"; do
   case "$a" in --service | --service=*) own_service=1 ;; esac
 done
-service_pid=""
 scratch="$(mktemp -d)"
-stop_service() {
-  if [ -n "$service_pid" ]; then
-    kill -TERM "$service_pid" 2>/dev/null || true
-    wait "$service_pid" 2>/dev/null || true
-  fi
+source tools/service.bash
+finish() {
+  stop_service
   rm -rf "$scratch"
 }
-trap stop_service EXIT
+trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 if [ -z "$own_service" ]; then
-  build/release/server/novaraider-service --port 0 >"$scratch/out" 2>"$scratch/log" &
-  service_pid=$!
-  url=""
-  for _ in $(seq 100); do
-    url="$(sed -n 's/^novaraider-service: listening on //p' "$scratch/out")"
-    if [ -n "$url" ] || ! kill -0 "$service_pid" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
-  if [ -n "$url" ]; then
-    echo "Web service at $url until the game ends."
-    args=(--service "$url" "${args[@]}")
+  if start_service build/release/server/novaraider-service "$scratch"; then
+    echo "Web service at $service_url until the game ends."
+    args=(--service "$service_url" "${args[@]}")
   else
     echo "The web service did not start; playing without it:" >&2
-    cat "$scratch/log" >&2
-    service_pid=""
+    cat "$scratch/service.log" >&2
   fi
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

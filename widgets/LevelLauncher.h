@@ -1,5 +1,5 @@
 #pragma once
-// How a button below the screens changes scene: through the loading screen when the screens have
+// How the buttons and dialogs below the screens change scene: through the loading screen when the screens have
 // installed their hand-over (goTo stores the target and loads "LoadingScene"); without them it logs
 // and loads the target directly.
 #include <string>

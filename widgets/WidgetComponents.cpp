@@ -2,6 +2,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "widgets/ButtonController.h"
+#include "widgets/CardSetButton.h"
 #include "widgets/CloseDialogButton.h"
 #include "widgets/CountingText.h"
 #include "widgets/CrossFade.h"
@@ -20,13 +21,17 @@
 #include "widgets/RubberButton.h"
 #include "widgets/ScorePopupItem.h"
 #include "widgets/ScreenButtonHandler.h"
+#include "widgets/ScrollingPlane.h"
 #include "widgets/SoundToggleButton.h"
 #include "widgets/StarScript.h"
 #include "widgets/TimeCountingText.h"
 #include "widgets/TouchControl.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/TopBar.h"
+#include "widgets/SwipingPlane.h"
 #include "widgets/UndoButton.h"
+#include "widgets/WorldButton.h"
+#include "widgets/WorldSelectSwipingPlane.h"
 
 using platform::ComponentRegistry;
 
@@ -57,4 +62,9 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<PulsationScript>();
     ComponentRegistry::Register<CrossFade>();
     ComponentRegistry::Register<StarScript>();
+    ComponentRegistry::Register<SwipingPlane>();
+    ComponentRegistry::Register<WorldSelectSwipingPlane>();
+    ComponentRegistry::Register<ScrollingPlane>();
+    ComponentRegistry::Register<WorldButton>();
+    ComponentRegistry::Register<CardSetButton>();
 }

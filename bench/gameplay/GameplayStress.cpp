@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -43,9 +44,23 @@
 // ---------------------------------------------------------------- counting allocator
 namespace {
 std::atomic<int64_t> gAllocations{0};
+// With NR_TRACE_ALLOCATIONS=N, the call stacks of the first N allocations of the measured frames go to
+// stderr (addr2line -Cfe the binary turns their offsets into names).
+std::atomic<int> gTraceLeft{0};
+std::atomic<bool> gTracing{false};
+void Trace() {
+    if (!gTracing.load(std::memory_order_relaxed) || gTraceLeft.fetch_sub(1) <= 0) return;
+    gTracing = false; // backtrace may allocate itself
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    std::fprintf(stderr, "allocation:\n");
+    backtrace_symbols_fd(frames + 1, n - 1, 2);
+    gTracing = true;
 }
+} // namespace
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -239,7 +254,13 @@ int main(int argc, char** argv) {
     int diedAtStart = died0;
     for (int frame = 0; frame < warmup + measured; ++frame) {
         arena.Tend(wanted);
-        if (frame == warmup) diedAtStart = arena.died;
+        if (frame == warmup) {
+            diedAtStart = arena.died;
+            if (const char* n = std::getenv("NR_TRACE_ALLOCATIONS")) {
+                gTraceLeft = std::atoi(n);
+                gTracing = true;
+            }
+        }
         const int64_t a0 = gAllocations.load();
         const auto t0 = std::chrono::steady_clock::now();
         backend.PumpEvents(engine);

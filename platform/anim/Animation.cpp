@@ -1,9 +1,11 @@
 #include "platform/anim/Animation.h"
 
+#include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/anim/AnimationStatePool.h"
 
 namespace platform {
 
@@ -18,9 +20,16 @@ void Animation::Reflect(TypeBuilder<Animation>& b) {
 Animation::Animation(const Animation& o)
     : Component(o), clip(o.clip), clips(o.clips), playAutomatically(o.playAutomatically), wrapMode(o.wrapMode) {}
 
+// Its states go back to the engine's pool for the next player built.
+Animation::~Animation() {
+    if (states.capacity() == 0 || !Engine::HasCurrent()) return;
+    if (auto* pool = Engine::Current().Find<AnimationStatePool>()) pool->Give(states, warned);
+}
+
 void Animation::BuildStates() {
     if (built) return;
     built = true;
+    if (AnimationStatePool* pool = AnimationStatePool::Current()) pool->TakeLists(states, warned);
     if (clip.Get()) AddClip(clip.Get(), clip.Name());
     for (const auto& c : clips)
         if (c.Get() && !GetState(c.Name())) AddClip(c.Get(), c.Name());
@@ -34,13 +43,14 @@ void Animation::OnEnable() {
 
 AnimationState* Animation::AddClip(std::shared_ptr<const AnimationClip> c, std::string_view name) {
     if (!c) return nullptr;
-    std::string n = name.empty() ? c->name : std::string(name);
+    const std::string_view n = name.empty() ? std::string_view(c->name) : name;
     AnimationState* s = GetState(n);
     if (!s) {
-        states.push_back(std::make_unique<AnimationState>());
-        warned.emplace_back();
+        AnimationStatePool* pool = AnimationStatePool::Current();
+        states.push_back(pool ? pool->TakeState() : std::make_unique<AnimationState>());
+        warned.push_back(pool ? pool->TakeFlags() : std::vector<bool>{});
         s = states.back().get();
-        s->name = n;
+        s->name.assign(n);
     }
     s->clip = std::move(c);
     s->wrapMode = s->clip->wrapMode != WrapMode::Default ? s->clip->wrapMode : wrapMode;

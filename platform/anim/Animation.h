@@ -23,6 +23,7 @@ public:
 
     Animation() = default;
     Animation(const Animation& o);
+    ~Animation() override;
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;

@@ -66,14 +66,14 @@ void ObjectStore::FreeComponent(SlotId id) {
     freeComps.push_back(id.index);
 }
 
-void ObjectStore::FreeObject(SlotId id) {
+std::unique_ptr<GameObject> ObjectStore::ReleaseObject(SlotId id) {
     assert(Object(id) && "FreeObject: the slot is not live");
     ObjectSlot& s = objects[id.index];
     NextGeneration(s.generation);
     freeObjects.push_back(id.index);
     --live;
     // The generation moves first: handles read as null while the destructors run.
-    std::unique_ptr<GameObject> gone = std::move(s.obj);
+    return std::move(s.obj);
 }
 
 void ObjectStore::RemoveRoot(const GameObject* obj) {

@@ -31,7 +31,9 @@ public:
     // The component's slot goes to the free list; its memory stays with its object.
     void FreeComponent(SlotId id);
     // Deletes the object (its children must be freed already).
-    void FreeObject(SlotId id);
+    void FreeObject(SlotId id) { ReleaseObject(id); }
+    // The same, the object handed back to die in the caller's hands (its handles already read null).
+    std::unique_ptr<GameObject> ReleaseObject(SlotId id);
     // Deletes every object without lifecycle calls, deepest first, so no destructor meets a freed parent.
     void Clear();
     size_t Live() const { return live; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
@@ -9,6 +10,18 @@
 #include "platform/render/Sprites.h"
 
 namespace platform {
+
+namespace {
+// One list for every particle renderer of the engine: a new effect's renderer grows nothing.
+struct ParticleQuadScratch {
+    std::vector<ParticleQuad> quads;
+};
+std::vector<ParticleQuad>& Scratch() {
+    auto& s = Engine::Current().FindOrAdd<ParticleQuadScratch>().quads;
+    s.clear();
+    return s;
+}
+} // namespace
 
 void ParticleSystemRenderer::Reflect(TypeBuilder<ParticleSystemRenderer>&) {}
 
@@ -27,7 +40,7 @@ Bounds ParticleSystemRenderer::bounds() const {
     Bounds b{transform().position(), {}};
     ParticleSystem* ps = System();
     if (!ps) return b;
-    scratch.clear();
+    std::vector<ParticleQuad>& scratch = Scratch();
     ps->AppendQuads(scratch);
     bool first = true;
     for (const ParticleQuad& q : scratch) {
@@ -54,7 +67,7 @@ bool ParticleSystemRenderer::FillDrawItem(DrawItem& item) const {
 void ParticleSystemRenderer::AppendQuads(std::vector<Quad>& out) const {
     ParticleSystem* ps = System();
     if (!ps) return;
-    scratch.clear();
+    std::vector<ParticleQuad>& scratch = Scratch();
     ps->AppendQuads(scratch);
     const Sprite* sprite = ps->spriteName.empty() ? nullptr : Sprites::Find(ps->spriteName);
     Vec2 uv[4]{{0, 1}, {1, 1}, {1, 0}, {0, 0}};

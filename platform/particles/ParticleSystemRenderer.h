@@ -22,7 +22,6 @@ public:
 
 private:
     ParticleSystem* System() const;
-    mutable std::vector<ParticleQuad> scratch;
 };
 
 } // namespace platform

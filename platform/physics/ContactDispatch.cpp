@@ -57,10 +57,10 @@ struct ContactDispatch::Sides {
         return true;
     }
     template <class Fn> void SendA(uint32_t bit, Fn&& fn) {
-        if (Mark(1)) Send(a->gameObject(), bit, [&] { return Live(); }, fn);
+        if (Mark(1) && (a->gameObject().ComponentCalls() & bit)) Send(a->gameObject(), bit, [&] { return Live(); }, fn);
     }
     template <class Fn> void SendB(uint32_t bit, Fn&& fn) {
-        if (Mark(2)) Send(b->gameObject(), bit, [&] { return Live(); }, fn);
+        if (Mark(2) && (b->gameObject().ComponentCalls() & bit)) Send(b->gameObject(), bit, [&] { return Live(); }, fn);
     }
 };
 

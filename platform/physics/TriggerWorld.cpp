@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsSettings.h"
 
@@ -97,6 +98,12 @@ ContactEvent TriggerWorld::EventOf(const ContactPair& p, ContactKind kind) const
     return e;
 }
 
+bool TriggerWorld::WantsStay(const ContactPair& p) const {
+    const Collider2D* a = slots.colliders[size_t(PairKeyA(p.key))].ptr;
+    const Collider2D* b = slots.colliders[size_t(PairKeyB(p.key))].ptr;
+    return ((a->gameObject().ComponentCalls() | b->gameObject().ComponentCalls()) & kCallTriggerStay2D) != 0;
+}
+
 // Compare with the last step's pairs: both sorted by key.
 void TriggerWorld::ComparePairs() {
     exits.clear();
@@ -127,8 +134,9 @@ void TriggerWorld::ComparePairs() {
             ContactPair& n = newPairs[j];
             if (o.genA == n.genA && o.genB == n.genB) n.delivered = o.delivered;
             else exitOf(o);
-            // Half delivered: one side left mid-call and is on its way out; it gets neither.
-            if (n.delivered == 0 || n.delivered == 3) enterOrStay(n, int32_t(j), n.delivered == 3);
+            // Half delivered: one side left mid-call and is on its way out; it gets neither. A stay
+            // neither object has a receiver for is no event at all.
+            if (n.delivered == 0 || (n.delivered == 3 && WantsStay(n))) enterOrStay(n, int32_t(j), n.delivered == 3);
             ++j;
         }
     }

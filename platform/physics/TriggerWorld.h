@@ -35,6 +35,7 @@ private:
     void ComparePairs();
     bool Overlaps(const ColliderSlot& a, const ColliderSlot& b) const;
     ContactEvent EventOf(const ContactPair& p, ContactKind kind) const;
+    bool WantsStay(const ContactPair& p) const;
 
     PhysicsSlots& slots;
     const PhysicsSettings& settings;

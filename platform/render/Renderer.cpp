@@ -12,6 +12,8 @@ struct RendererRegistry {
     std::vector<Renderer*> list;
     size_t holes = 0;
     uint32_t nextCreation = 1;
+    // Own materials of renderers that died, for the next material() (a hit tint on every new enemy).
+    std::vector<std::shared_ptr<Material>> spareMaterials;
 };
 RendererRegistry& TheRegistry() { return Engine::Current().FindOrAdd<RendererRegistry>(); }
 } // namespace
@@ -37,6 +39,9 @@ Renderer::~Renderer() {
         r->list[slot] = nullptr;
         ++r->holes;
     }
+    constexpr size_t kSpares = 1024;
+    if (r && ownMaterial && mat.use_count() == 1 && r->spareMaterials.size() < kSpares)
+        r->spareMaterials.push_back(std::move(mat));
 }
 
 void Renderer::Awake() {
@@ -76,7 +81,16 @@ int Renderer::sortingLayerID(uint32_t layersVersion) const {
 
 Material* Renderer::material() {
     if (!ownMaterial) {
-        mat = std::make_shared<Material>(mat ? *mat : *Material::Default());
+        const Material& from = mat ? *mat : *Material::Default();
+        auto& spares = TheRegistry().spareMaterials;
+        if (spares.empty()) {
+            mat = std::make_shared<Material>(from);
+        } else {
+            std::shared_ptr<Material> m = std::move(spares.back());
+            spares.pop_back();
+            *m = from; // keeps the storage of its name and properties
+            mat = std::move(m);
+        }
         mat->name += " (Instance)";
         ownMaterial = true;
     }

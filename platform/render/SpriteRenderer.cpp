@@ -15,8 +15,12 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& b) {
 
 void SpriteCorners(const Transform& t, Vec2 mn, Vec2 mx, bool flipX, bool flipY, Vec3 out[4]) {
     const float sx = flipX ? -1.0f : 1.0f, sy = flipY ? -1.0f : 1.0f;
+    // The sprite's plane in the world (its origin and its two axes): each corner is then two
+    // multiply-adds instead of a walk through the parents.
+    const Vec3 o = t.position();
+    const Vec3 ax = t.TransformPoint({sx, 0, 0}) - o, ay = t.TransformPoint({0, sy, 0}) - o;
     const Vec2 local[4] = {{mn.x, mn.y}, {mx.x, mn.y}, {mx.x, mx.y}, {mn.x, mx.y}};
-    for (int i = 0; i < 4; ++i) out[i] = t.TransformPoint({local[i].x * sx, local[i].y * sy, 0});
+    for (int i = 0; i < 4; ++i) out[i] = o + ax * local[i].x + ay * local[i].y;
 }
 
 Bounds CornerBounds(const Vec3 c[4]) {

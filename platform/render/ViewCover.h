@@ -22,7 +22,6 @@ private:
     Vec3 designScale{1, 1, 1};
     Vec2 unitSize;  // the renderer's size at scale 1
     bool measured = false;
-    bool warned = false;
 };
 
 } // namespace platform

@@ -11,7 +11,6 @@
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -63,6 +62,8 @@ void ScreenController::BaseAwake() {
     if (Camera* cam = Camera::main()) {
         bottomPosition = cam->ScreenToWorldPoint({0, 0, 0});
         topPosition = cam->ScreenToWorldPoint({0, static_cast<float>(Screen::height()), 0});
+    } else {
+        Log::Warning("ScreenController on ", gameObject().name, ": no main camera; the screen's edges stay at the origin");
     }
 }
 
@@ -87,7 +88,7 @@ void ScreenController::OnDisable() {
 }
 
 void ScreenController::OnApplicationQuit() {
-    Engine::Current().Get<PreferenceStore>().Save();
+    Preferences::Save();
     Log::Info("OnApplicationQuit");
 }
 

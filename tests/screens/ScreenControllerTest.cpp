@@ -59,6 +59,7 @@ struct PacingCase {
     const char* what;
     float real, game;
     bool ignoreLastDisplay, shown;
+    friend void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.what; }
 };
 class PacingTest : public ScreenControllerTest, public ::testing::WithParamInterface<PacingCase> {};
 

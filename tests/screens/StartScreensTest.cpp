@@ -28,13 +28,10 @@ protected:
         Frames(1);
     }
     LoadingScreenController* Loading() const { return engine.FindObjectOfType<LoadingScreenController>(); }
-    // Frames until the scene is current, at most n.
-    int FramesUntilScene(const std::string& name, int n = 200) {
-        for (int i = 1; i <= n; ++i) {
-            engine.Step(kFrame);
-            if (engine.CurrentSceneName() == name) return i;
-        }
-        return -1;
+    // Frames until the scene is current (the load reads on another thread); -1 after 10 s of wall time.
+    int FramesUntilScene(const std::string& name) {
+        int frames = 0;
+        return FramesUntil([&] { return ++frames > 1 && engine.CurrentSceneName() == name; }) ? frames : -1;
     }
 };
 

@@ -11,16 +11,11 @@ mkdir -p "$work"
 shot="${NR_CONSENT_SHOT:-$work/consent.png}"
 cmake --build "$build" -j "${NR_JOBS:-$(nproc)}" --target novaraider novaraider-service >/dev/null
 
-"$build/server/novaraider-service" --port 0 --database "$work/signups.sqlite" >"$work/service.out" 2>"$work/service.log" &
-service_pid=$!
-trap 'kill -TERM "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
-url=""
-for _ in $(seq 100); do
-  url="$(sed -n 's/^novaraider-service: listening on //p' "$work/service.out")"
-  if [ -n "$url" ] || ! kill -0 "$service_pid" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-[ -n "$url" ] || { echo "consent check: the web service did not start" >&2; cat "$work/service.log" >&2; exit 1; }
+source "$(dirname "$0")/../service.bash"
+trap stop_service EXIT
+start_service "$build/server/novaraider-service" "$work" --database "$work/signups.sqlite" ||
+  { echo "consent check: the web service did not start" >&2; cat "$work/service.log" >&2; exit 1; }
+url="$service_url"
 
 printf 'nrinput 1\nseed 7\n30 key Digit3 down\n32 key Digit3 up\n' >"$work/ask.nrinput"
 eval "$xvfb" "$build/app/novaraider" --scene DemoScene --frames 200 --replay "$work/ask.nrinput" \

@@ -11,6 +11,19 @@ using namespace physics_test;
 
 namespace {
 
+// Calls go only to the components whose class declares them; a subclass inherits what its base declares.
+class InheritedProbe : public Probe {
+    NR_COMPONENT(InheritedProbe, Probe)
+};
+void InheritedProbe::Reflect(TypeBuilder<InheritedProbe>&) {}
+
+class EnterOnly : public Component {
+    NR_COMPONENT(EnterOnly, Component)
+    // Declared privately: the registration cannot see it, so it must count as declared.
+    void OnTriggerEnter2D(Collider2D& o) override { Calls().push_back("enterOnly.TriggerEnter " + o.gameObject().name); }
+};
+void EnterOnly::Reflect(TypeBuilder<EnterOnly>&) {}
+
 class TriggerTest : public PhysicsTest {};
 
 TEST_F(TriggerTest, EnterOnFirstOverlappingStepThenStayEveryStepThenExitOnBothObjectsEveryComponent) {
@@ -248,6 +261,32 @@ TEST_F(TriggerTest, BulletTriggerMeetsWhatItCrossedBetweenSteps) {
         engine.Destroy(shot);
         Steps(1);
     }
+}
+
+TEST_F(TriggerTest, CallsFollowWhatTheClassesDeclareAsComponentsComeAndGo) {
+    EXPECT_TRUE(EnterOnly::StaticType().callbacks & kCallTriggerEnter2D);
+    EXPECT_FALSE(Component::StaticType().callbacks & kCallTriggerStay2D);
+    GameObject* zone = Make("Zone", {0, 0});
+    Box(zone, {1, 1}, false);
+    GameObject* shot = Make("Shot", {0.2f, 0});
+    Circle(shot, 0.25f, true);
+    engine.AddComponent(*shot, std::make_unique<EnterOnly>());
+    Steps(2);
+    EXPECT_EQ(Calls(), (Strings{"enterOnly.TriggerEnter Zone"})) << "nobody here receives stays";
+    Calls().clear();
+
+    auto p = std::make_unique<InheritedProbe>();
+    p->label = "late";
+    Component* late = engine.AddComponent(*zone, std::move(p));
+    Steps(1);
+    EXPECT_EQ(Calls(), (Strings{"late.TriggerStay Shot"})) << "a stay receiver added while overlapping gets the stays";
+    Calls().clear();
+    engine.Destroy(late);
+    Steps(2);
+    EXPECT_TRUE(Calls().empty());
+    shot->transform().SetPosition({3, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(Calls().empty()) << "no exit receivers left";
 }
 
 } // namespace
