@@ -5,7 +5,9 @@
 
 #include "audio/MusicManager.h"
 #include "audio/SoundFxManager.h"
+#include "dialogs/EndLevelDialogController.h"
 #include "dialogs/GenericDialogController.h"
+#include "dialogs/LostLevelDialogController.h"
 #include "dialogs/OptionsDialogController.h"
 #include "dialogs/TutorialDialogsController.h"
 #include "dialogs/YesNoDialogController.h"
@@ -67,23 +69,19 @@ void GameScreenController::FindDialogs() {
     Engine& e = Engine::Current();
     if (!tutorialDialogController) tutorialDialogController = e.FindObjectOfType<TutorialDialogsController>();
     if (!optionsDialogController) optionsDialogController = e.FindObjectOfType<OptionsDialogController>();
-    auto byName = [&e](Ref<GenericDialogController>& field, const std::string& name) {
-        if (field) return;
-        if (GameObject* o = e.Find(name)) field = o->GetComponent<GenericDialogController>();
-    };
-    byName(endLevelDialogController, endLevelDialogName);
-    byName(lostLevelDialogController, lostLevelDialogName);
+    if (!endLevelDialogController) endLevelDialogController = e.FindObjectOfType<EndLevelDialogController>();
+    if (!lostLevelDialogController) lostLevelDialogController = e.FindObjectOfType<LostLevelDialogController>();
 }
 
 void GameScreenController::MakeMissingDialogs() {
-    auto make = [](Ref<GenericDialogController>& field, const TemplateRef& from, const std::string& name) {
+    auto make = []<class D>(Ref<D>& field, const TemplateRef& from, const std::string& name) {
         if (field || !from.IsSet()) return;
         const Template* t = from.Get();
         if (!t) return; // logged by the load
         GameObject* o = Engine::Current().Instantiate(*t);
         o->name = name;
-        field = o->GetComponent<GenericDialogController>();
-        if (!field) Log::Warning("GameScreenController: template ", from.Name(), " holds no dialog");
+        field = o->GetComponent<D>();
+        if (!field) Log::Warning("GameScreenController: template ", from.Name(), " holds no dialog of its kind");
     };
     make(endLevelDialogController, endLevelDialogTemplate, endLevelDialogName);
     make(lostLevelDialogController, lostLevelDialogTemplate, lostLevelDialogName);
@@ -281,8 +279,19 @@ void GameScreenController::RescheduleInterstitial(float seconds) {
 void GameScreenController::ShowGameWinScreen() {
     Unpause();
     HideOptionsDialog();
-    if (GenericDialogController* end = endLevelDialogController.Get()) end->Show(true, false);
-    else Log::Warning("GameScreenController::ShowGameWinScreen: no end-of-level dialog");
+    // One listener however many wins; it goes with this screen's object.
+    const auto closed = EndLevelDialogControllerEvent::Bind<&GameScreenController::OnGameWinScreenClosed>(this);
+    EndLevelDialogController::UnsubscribeDialogClosed(closed);
+    EndLevelDialogController::SubscribeDialogClosed(*this, closed);
+    if (EndLevelDialogController* end = endLevelDialogController.Get()) {
+        end->Show(true, false);
+        // The dialog shows its buttons once the total has been counted up.
+        const auto* gc = Engine::Current().FindObjectOfType<ZAR::ZARGameController>();
+        const int score = gc ? gc->score : 0;
+        end->StartCounting(score, 0, score);
+    } else {
+        Log::Warning("GameScreenController::ShowGameWinScreen: no end-of-level dialog");
+    }
     if (GameObject* p = pausedText.Get()) p->SetActive(false);
     LevelManager::SetBeaten(LevelManager::levelNo);
     Log::Info("positioning gameOverScreen", gameOverScreen.Get() ? gameOverScreen.Get()->name : std::string("null"));
@@ -293,7 +302,7 @@ void GameScreenController::ShowGameLostScreen() {
     Log::Info("GameScreenController::ShowGameLostScreen");
     Unpause();
     HideOptionsDialog();
-    if (GenericDialogController* lost = lostLevelDialogController.Get()) lost->Show(true, false);
+    if (LostLevelDialogController* lost = lostLevelDialogController.Get()) lost->Show(true, false);
     else Log::Warning("GameScreenController::ShowGameLostScreen: no lost-level dialog");
     Log::Info("positioning gameOverScreen", gameOverScreen.Get() ? gameOverScreen.Get()->name : std::string("null"));
     ++mNumberOfLoses;

@@ -11,7 +11,9 @@
 #include "platform/TemplateRef.h"
 #include "screens/base/ScreenController.h"
 
+class EndLevelDialogController;
 class GenericDialogController;
+class LostLevelDialogController;
 class OptionsDialogController;
 class TutorialDialogsController;
 class YesNoDialogController;
@@ -31,12 +33,12 @@ public:
     platform::ObjectRef gameOverScreen;
     platform::ObjectRef pausedText;
     platform::Ref<TutorialDialogsController> tutorialDialogController;
-    platform::Ref<GenericDialogController> lostLevelDialogController;
-    platform::Ref<GenericDialogController> endLevelDialogController;
+    platform::Ref<LostLevelDialogController> lostLevelDialogController;
+    platform::Ref<EndLevelDialogController> endLevelDialogController;
     platform::Ref<OptionsDialogController> optionsDialogController;
     static int32_t mNumberOfLoses;
 
-    // Scene-object names of the end-of-level and lost-level dialogs, whichever component they carry.
+    // Names given to the dialogs made from the templates below.
     std::string endLevelDialogName = "EndLevelDialog";
     std::string lostLevelDialogName = "LostLevelDialog";
     // Made from these when the scene holds no such dialog (none when unset or missing).

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "dialogs/EndLevelDialogController.h"
+#include "dialogs/LostLevelDialogController.h"
 #include "dialogs/OptionsDialogController.h"
 #include "dialogs/TutorialDialogsController.h"
 #include "gameplay/GameEventManager.h"
@@ -49,11 +51,12 @@ protected:
         engine.CreateObject("Move", &t->transform());
         engine.CreateObject("DialogBackground", &t->transform());
         tutorial = t->AddComponent<TutorialDialogsController>();
-        for (const char* n : {"EndLevelDialog", "LostLevelDialog"}) {
-            GameObject* d = engine.CreateObject(n);
-            d->AddComponent<SpriteRenderer>();
-            (std::string(n) == "EndLevelDialog" ? endDialog : lostDialog) = d->AddComponent<GenericDialogController>();
-        }
+        GameObject* e = engine.CreateObject("EndLevelDialog");
+        e->AddComponent<SpriteRenderer>();
+        endDialog = e->AddComponent<EndLevelDialogController>();
+        GameObject* l = engine.CreateObject("LostLevelDialog");
+        l->AddComponent<SpriteRenderer>();
+        lostDialog = l->AddComponent<LostLevelDialogController>();
         GameScreenController* g = AddScreen<GameScreenController>("GameScreen");
         GameEventManager::GameUnpause.Subscribe(GameEvent::Free<&OnUnpause>());
         GameEventManager::GameStart.Subscribe(GameEvent::Free<&OnStart>());
@@ -72,8 +75,8 @@ protected:
 
     OptionsDialogController* options = nullptr;
     TutorialDialogsController* tutorial = nullptr;
-    GenericDialogController* endDialog = nullptr;
-    GenericDialogController* lostDialog = nullptr;
+    EndLevelDialogController* endDialog = nullptr;
+    LostLevelDialogController* lostDialog = nullptr;
 };
 
 TEST_F(GameScreenTest, TheScreenStartsPlayThroughTheBarrierOnceEveryAwaitedObjectReported) {
@@ -139,7 +142,7 @@ TEST_F(GameScreenTest, EscapeDoesNothingAfterAWinOrUnderAResultDialog) {
     Key(KeyCode::Escape);
     EXPECT_FALSE(options->IsVisible());
     GameEventManager::state = GameEventManager::GameStatePlaying;
-    for (GenericDialogController* d : {endDialog, lostDialog}) {
+    for (GenericDialogController* d : {static_cast<GenericDialogController*>(endDialog), static_cast<GenericDialogController*>(lostDialog)}) {
         d->Show(true, false);
         Key(KeyCode::Escape);
         EXPECT_FALSE(options->IsVisible()) << d->gameObject().name;
@@ -165,6 +168,19 @@ TEST_F(GameScreenTest, AWinShowsTheDialogAfter3SecondsMarksTheLevelAndAsksForAnA
     EXPECT_EQ(log.Count("ShowInterstitial shouldIgnoreLastDisplayTime"), 0);
     Seconds(0.3f);
     EXPECT_EQ(log.Count("ShowInterstitial shouldIgnoreLastDisplayTime"), 1);
+}
+
+TEST_F(GameScreenTest, WinsKeepOneDialogClosedListenerThatGoesWithTheScreen) {
+    GameScreenController* g = MakeScene();
+    Frames(1);
+    const size_t before = EndLevelDialogController::DialogClosedSubscriberCount();
+    g->ShowGameWinScreen();
+    g->ShowGameWinScreen();
+    g->ShowGameWinScreen();
+    EXPECT_EQ(EndLevelDialogController::DialogClosedSubscriberCount(), before + 1);
+    engine.Destroy(&g->gameObject());
+    Frames(1);
+    EXPECT_EQ(EndLevelDialogController::DialogClosedSubscriberCount(), before);
 }
 
 TEST_F(GameScreenTest, ALossThenABossWithinASecondLeavesOneAdRequest325SecondsAfterTheBoss) {
