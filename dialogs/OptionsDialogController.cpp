@@ -86,6 +86,8 @@ void OptionsDialogController::Show(bool shouldShow) {
     GameEventManager::dialogIsVisible = shouldShow;
     isDialogVisible = shouldShow;
     isVisible = shouldShow;
+    // Slid out of view the dialog stays active: its navigator must not take the level's keys.
+    if (ButtonController* nav = GetComponent<ButtonController>()) nav->SetEnabled(shouldShow);
 }
 
 void OptionsDialogController::HandleButtonPreClick(GenericButton&) {

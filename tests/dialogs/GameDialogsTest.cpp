@@ -22,6 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Application.h"
 #include "platform/setup/EngineServices.h"
+#include "widgets/ButtonController.h"
 #include "widgets/GenericButton.h"
 #include "widgets/LevelLauncher.h"
 #include "widgets/ToggleButton.h"
@@ -133,6 +134,16 @@ TEST_F(GameDialogsTest, TurningSoundOffStoresItShowsTheToggleOffAndClosesInOneCl
     EXPECT_EQ(Preferences::GetString("soundIsOn", ""), "false");
     EXPECT_FALSE(o->mSoundToggle->IsOn());
     EXPECT_FALSE(o->IsVisible());
+}
+
+TEST_F(GameDialogsTest, TheOptionsNavigatorTakesKeysOnlyWhileTheDialogIsShown) {
+    OptionsDialogController* o = MakeOptions();
+    auto* nav = o->gameObject().AddComponent<ButtonController>();
+    Frames(1);
+    o->Show(false);
+    EXPECT_FALSE(nav->enabled()) << "slid away but active: the level's Enter must not press its buttons";
+    o->Show(true);
+    EXPECT_TRUE(nav->enabled());
 }
 
 TEST_F(GameDialogsTest, RestartReloadsTheSceneThroughTheLoadingScreenWithoutClosingAndQuitGoesToTheTitle) {
