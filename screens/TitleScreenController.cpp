@@ -83,6 +83,7 @@ void TitleScreenController::Start() {
     GenericDialogController::currentlyVisibleDialog = {};
     guiScaleVector = SignupScale(*this);
     const std::string caption = HighScoreCaption(LevelManager::GetBestScore(1));
+    Log::Info("TitleScreenController caption=", caption);
     if (GameObject* t = Engine::Current().Find("HighScoreText")) {
         if (auto* text = t->GetComponent<TextRenderer>()) text->SetText(caption);
     } else {
