@@ -229,7 +229,9 @@ TEST_F(WorldSelectScreenTest, TheListScreensGoBackToTheWorldDirectly) {
         EXPECT_NEAR(dialog->transform().position().y, (t + b) / 2, 1e-4);
         EXPECT_FALSE(dialog->activeSelf());
         EXPECT_EQ(nav->listOfButtons.size(), 1u);
-        if (cardSets) EXPECT_TRUE(list->transform().Find("RandomToggle")->gameObject().GetComponent<ToggleButton>()->IsOn());
+        if (cardSets) {
+            EXPECT_TRUE(list->transform().Find("RandomToggle")->gameObject().GetComponent<ToggleButton>()->IsOn());
+        }
         input.QueueKey(KeyCode::Escape, true);
         Frames(1);
         input.QueueKey(KeyCode::Escape, false);

@@ -160,7 +160,7 @@ TEST_F(SwipingPlaneTest, APlaneWithoutItemsIgnoresSwipesAndKeys) {
 TEST_F(SwipingPlaneTest, PageArrowsShowOnlyWhereThereIsAPageToGoTo) {
     GameObject* next = engine.CreateObject("NextButton");
     GameObject* prev = engine.CreateObject("PrevButton");
-    SwipingPlane* p = MakePlane(3);
+    MakePlane(3);
     Key(KeyCode::RightArrow);
     EXPECT_TRUE(next->activeSelf());
     EXPECT_TRUE(prev->activeSelf());
