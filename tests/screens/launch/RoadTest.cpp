@@ -1,6 +1,6 @@
 // The road of a level through the executable, from committed input replays: a fresh install from the
 // first screen to a lost level and back to the title with the new best score; and level 8's boss
-// through its continue button to the end-of-level dialog and on to the world screen.
+// through its continue button into level 9, lost and restarted.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -102,17 +102,21 @@ TEST_F(RoadTest, AFreshInstallGoesFromTheFirstScreenToALostLevelAndBackToTheTitl
     EXPECT_EQ(Int(e, "level1isUnlocked"), 1);
 }
 
-TEST_F(RoadTest, TheBossWaveGoesOnThroughItsContinueToTheEndOfLevelDialogAndTheWorldScreen) {
+// Continue after the boss adds 1 to the level before the next wave starts; the next defeat shows the
+// lost result, whose focused Restart plays that level again.
+TEST_F(RoadTest, TheBossScreensContinueGoesOnToTheNextLevelAndALossRestartsIt) {
     ASSERT_EQ(Run("road_boss.nrinput", 4300, {"--scene", "GameScene", "--level", "8"}), 0) << log;
     std::string missing;
-    const size_t end = InOrder({"StartWave currentWave=7 LevelManager.levelNo=8",
-                                "GamsScreenController::HandleButtonClick ContinueLevelButton", "StartCounting score=",
-                                "EndLevelDialogController HandleButtonClick",
-                                "LoadingScreenController nextSceneName=LevelSelectScene"},
+    const size_t end = InOrder({"StartWave currentWave=7 LevelManager.levelNo=8", "SetActiveButton ContinueLevelButton",
+                                "StartWave currentWave=8 LevelManager.levelNo=9",
+                                "GamsScreenController::HandleButtonClick ContinueLevelButton",
+                                "GameScreenController::ShowGameLostScreen", "LostLevelDialogController HandleButtonClick",
+                                "LoadingScreenController nextSceneName=GameScene", "StartWave currentWave=8 LevelManager.levelNo=9"},
                                missing);
     ASSERT_NE(end, std::string::npos) << "missing, in order: " << missing << "\n" << log;
     const auto e = Entries();
     EXPECT_EQ(Int(e, "level8isBeaten"), 1) << e.dump();
+    EXPECT_EQ(Int(e, "level9isUnlocked"), 1) << e.dump();
     EXPECT_GE(Int(e, "level1"), 10000) << "the boss alone is worth 10000\n" << e.dump();
 }
 

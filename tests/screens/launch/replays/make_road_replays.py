@@ -6,9 +6,9 @@ the title and level 1 on the world screen; then the ship parks in the lower left
 pieces; once the lost-level dialog is up, Right and Return on a beat pick its quit button, which leads
 back to the title. The loads in between take a varying number of frames, hence beats and wide margins.
 
-road_boss: level 8, the boss wave, started directly: the ship circles the lower half of the field (the
-level replays' winning path); from frame 3000, Return every half second presses the boss screen's
-continue button, which ends the level in victory, and then the end-of-level dialog's continue button."""
+road_boss: level 8, the boss wave, started directly, on the level replays' boss run; after it, Return
+every half second presses the boss screen's continue button, which goes on to level 9, and after the
+defeat there the lost-level dialog's focused restart."""
 
 FPS = 60
 
@@ -57,8 +57,10 @@ write("road_defeat.nrinput", 7,
       + beat(3700, 3940, "RightArrow", step=40)
       + beat(3700, 3940, "Return", step=40, at=20))
 
-win_legs = [(1.0, ["RightArrow"]), (0.5, ["UpArrow"]), (2.0, ["LeftArrow"]), (0.5, ["DownArrow"]), (1.0, ["RightArrow"])]
+# The level replays' boss run (the autopilot's stick), then Return on a beat once the boss has fallen.
+boss = [l for l in open("../../../gameplay/replays/level8_boss.nrinput").read().split("\n") if l[:1].isdigit()]
+events = [(int(l.split()[0]), " ".join(l.split()[1:])) for l in boss]
 write("road_boss.nrinput", 5,
-      ["Level 8, the boss wave: the ship circles the lower half of the field; from frame 3000 Return on a",
-       "beat presses the boss screen's continue and then the end-of-level dialog's continue."],
-      holds(loop(0.0, 60.0, win_legs)) + beat(3000, 4200, "Return"))
+      ["Level 8, the boss wave: the level replays' boss run; then Return on a beat presses the boss",
+       "screen's continue into level 9 and, after the defeat there, the lost-level dialog's restart."],
+      events + beat(max(f for f, _ in events) + 120, 4200, "Return"))
