@@ -5,6 +5,9 @@
 #include "dialogs/EndLevelDialogController.h"
 #include "dialogs/EndStarScript.h"
 #include "dialogs/GenericDialogController.h"
+#include "dialogs/OptionsDialogController.h"
+#include "dialogs/PromoPopupController.h"
+#include "dialogs/TutorialDialogsController.h"
 #include "dialogs/LostLevelDialogController.h"
 #include "dialogs/YesNoDialogController.h"
 #include "platform/ComponentRegistry.h"
@@ -12,6 +15,9 @@
 void RegisterDialogComponents() {
     platform::ComponentRegistry::Register<GenericDialogController>();
     platform::ComponentRegistry::Register<YesNoDialogController>();
+    platform::ComponentRegistry::Register<OptionsDialogController>();
+    platform::ComponentRegistry::Register<TutorialDialogsController>();
+    platform::ComponentRegistry::Register<PromoPopupController>();
     platform::ComponentRegistry::Register<EndLevelDialogController>();
     platform::ComponentRegistry::Register<EndStarScript>();
     platform::ComponentRegistry::Register<LostLevelDialogController>();

@@ -15,13 +15,13 @@ using namespace platform;
 
 namespace {
 
-// The game's own title scene and dialog templates.
+// The plain title scene (kept beside the real title) and the game's dialog templates.
 class TitleTest : public ScreenTest {
 protected:
     TitleTest() {
         engine.SetAssetRoot(NR_SOURCE_ASSETS);
         Preferences::SetString("GDPR_npa", "pa");
-        engine.LoadScene("TitleScene");
+        engine.LoadScene("PlainTitleScene");
         Frames(2);
         title = engine.FindObjectOfType<PlainTitleScreenController>();
     }
@@ -63,7 +63,7 @@ TEST_F(TitleTest, BackAsksBeforeQuittingAndNoStays) {
     Key(KeyCode::Return);
     EXPECT_FALSE(Quit()->IsVisible());
     EXPECT_FALSE(engine.QuitRequested());
-    EXPECT_EQ(engine.CurrentSceneName(), "TitleScene") << "Enter on the dialog did not also press Play";
+    EXPECT_EQ(engine.CurrentSceneName(), "PlainTitleScene") << "Enter on the dialog did not also press Play";
 
     // Back on the dialog answers No too; Back again asks again.
     Seconds(0.6f);

@@ -1,0 +1,37 @@
+#pragma once
+// The title's sliding board: the corner icons (quit, music, sound, info, help) along the top edge and
+// the difficulty buttons; the help and info boards slide in its place.
+#include <cstdint>
+
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "screens/base/ScreenController.h"
+
+namespace platform {
+class Camera;
+}
+class TitleScreenController;
+
+class TitleBoardController : public ScreenController {
+    NR_COMPONENT(TitleBoardController, ScreenController)
+public:
+    platform::Ref<TitleScreenController> screenController;
+    platform::Ref<platform::Camera> activeCamera;
+    platform::ObjectRef moreGamesButton;
+    platform::ObjectRef quitButton;
+    float quitButtonWidth = 0;
+    float quitButtonHeight = 0;
+    int32_t lastScreenWidth = 0;
+    int32_t lastScreenHeight = 0;
+    platform::Vec3 cameraOriginalPosition;
+
+    void Awake() override;
+    void Start() override { ShowWithoutTween(); }
+    void Update() override;
+    void Show();
+    void Hide();
+    void ShowWithoutTween();
+    void UpdateButtons();
+    void AdjustPosition();
+    void HandleButtonClick(GenericButton& button) override;
+};

@@ -1,0 +1,123 @@
+// The road of a level through the executable, from committed input replays: a fresh install from the
+// first screen to a lost level and back to the title with the new best score; and level 8's boss
+// through its continue button into level 9, lost and restarted.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RoadTest : public ::testing::Test {
+protected:
+    RoadTest()
+        : dir(fs::temp_directory_path() /
+              ("nr_road_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~RoadTest() override { fs::remove_all(dir); }
+
+    int Run(const std::string& replay, int frames, std::vector<std::string> extra = {}) {
+        const fs::path logFile = dir / "game.log";
+        std::vector<std::string> args = {NR_GAME_EXECUTABLE, "--headless", "--frames", std::to_string(frames),
+                                         "--replay", std::string(NR_LAUNCH_REPLAYS) + "/" + replay,
+                                         "--data-dir", (dir / "data").string(), "--log", logFile.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream in(logFile);
+        std::stringstream s;
+        s << in.rdbuf();
+        log = s.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Each line after the one before, in order; the position of the last, or npos with the first missing.
+    size_t InOrder(const std::vector<std::string>& lines, std::string& missing) const {
+        size_t at = 0;
+        for (const std::string& l : lines) {
+            at = log.find(l, at);
+            if (at == std::string::npos) {
+                missing = l;
+                return at;
+            }
+            at += l.size();
+        }
+        return at;
+    }
+    nlohmann::json Entries() const {
+        std::ifstream in(dir / "data" / "prefs.json");
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        return j.is_object() && j.contains("entries") ? j["entries"] : nlohmann::json::object();
+    }
+    static int Int(const nlohmann::json& e, const char* key) {
+        return e.contains(key) && e[key].contains("v") && e[key]["v"].is_number_integer() ? e[key]["v"].get<int>() : -1;
+    }
+
+    fs::path dir;
+    std::string log;
+};
+
+TEST_F(RoadTest, AFreshInstallGoesFromTheFirstScreenToALostLevelAndBackToTheTitleWithTheNewBest) {
+    ASSERT_EQ(Run("road_defeat.nrinput", 4100), 0) << log;
+    std::string missing;
+    const size_t end = InOrder({"FirstScreenController", "GDPRDialogController::ShowDialog",
+                                "TitleScreenController caption=HIGH SCORE:0",
+                                "LoadingScreenController nextSceneName=LevelSelectScene",
+                                "LoadingScreenController nextSceneName=GameScene", "StartWave currentWave=0 LevelManager.levelNo=1",
+                                "GameScreenController::ShowGameLostScreen", "LostLevelDialogController HandleButtonClick",
+                                "LoadingScreenController nextSceneName=TitleScene", "TitleScreenController caption=HIGH SCORE:"},
+                               missing);
+    ASSERT_NE(end, std::string::npos) << "missing, in order: " << missing << "\n" << log;
+    const auto e = Entries();
+    EXPECT_EQ(e.value("GDPR_npa", nlohmann::json::object()).value("v", ""), "pa") << e.dump();
+    const int best = Int(e, "level1");
+    EXPECT_GT(best, 0) << e.dump();
+    EXPECT_EQ(log.compare(end, std::to_string(best).size(), std::to_string(best)), 0)
+        << "the title shows the new best score " << best;
+    EXPECT_EQ(Int(e, "level1isUnlocked"), 1);
+}
+
+// Continue after the boss adds 1 to the level before the next wave starts; the next defeat shows the
+// lost result, whose focused Restart plays that level again.
+TEST_F(RoadTest, TheBossScreensContinueGoesOnToTheNextLevelAndALossRestartsIt) {
+    ASSERT_EQ(Run("road_boss.nrinput", 4300, {"--scene", "GameScene", "--level", "8"}), 0) << log;
+    std::string missing;
+    const size_t end = InOrder({"StartWave currentWave=7 LevelManager.levelNo=8", "SetActiveButton ContinueLevelButton",
+                                "StartWave currentWave=8 LevelManager.levelNo=9",
+                                "GamsScreenController::HandleButtonClick ContinueLevelButton",
+                                "GameScreenController::ShowGameLostScreen", "LostLevelDialogController HandleButtonClick",
+                                "LoadingScreenController nextSceneName=GameScene", "StartWave currentWave=8 LevelManager.levelNo=9"},
+                               missing);
+    ASSERT_NE(end, std::string::npos) << "missing, in order: " << missing << "\n" << log;
+    const auto e = Entries();
+    EXPECT_EQ(Int(e, "level8isBeaten"), 1) << e.dump();
+    EXPECT_EQ(Int(e, "level9isUnlocked"), 1) << e.dump();
+    EXPECT_GE(Int(e, "level1"), 10000) << "the boss alone is worth 10000\n" << e.dump();
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes the replays of the road of a level (run from this folder: python3 make_road_replays.py).
+
+road_defeat: a fresh install. Return every half second answers the consent question, presses Play on
+the title and level 1 on the world screen; then the ship parks in the lower left corner and is rammed to
+pieces; once the lost-level dialog is up, Right and Return on a beat pick its quit button, which leads
+back to the title. The loads in between take a varying number of frames, hence beats and wide margins.
+
+road_boss: level 8, the boss wave, started directly, on the level replays' boss run; after it, Return
+every half second presses the boss screen's continue button, which goes on to level 9, and after the
+defeat there the lost-level dialog's focused restart."""
+
+FPS = 60
+
+
+def beat(start, end, key, step=30, at=0):
+    out = []
+    for f in range(start + at, end, step):
+        out += [(f, f"key {key} down"), (f + 2, f"key {key} up")]
+    return out
+
+
+def holds(spans, offset=0):
+    out = []
+    for s, e, k in spans:
+        out += [(offset + round(s * FPS), f"key {k} down"), (offset + round(e * FPS), f"key {k} up")]
+    return out
+
+
+def loop(start, end, legs):
+    spans, t = [], start
+    while t < end:
+        for seconds, keys in legs:
+            stop = min(t + seconds, end)
+            spans += [(t, stop, k) for k in keys]
+            t = stop
+            if t >= end:
+                break
+    return spans
+
+
+def write(path, seed, comment, events):
+    events.sort(key=lambda e: (e[0], 0 if e[1].endswith("up") else 1))
+    with open(path, "w") as f:
+        f.write(f"nrinput 1\nseed {seed}\n")
+        for line in comment:
+            f.write(f"# {line}\n")
+        for frame, text in events:
+            f.write(f"{frame} {text}\n")
+
+
+write("road_defeat.nrinput", 7,
+      ["A fresh install: consent, title, world screen and level 1 by Return on a beat; the ship parks and",
+       "is destroyed; Right and Return on a beat take the lost-level dialog's quit button to the title."],
+      beat(90, 1650, "Return")
+      + holds([(0.0, 3.0, "LeftArrow"), (0.0, 3.0, "DownArrow")], 1700)
+      + beat(3700, 3940, "RightArrow", step=40)
+      + beat(3700, 3940, "Return", step=40, at=20))
+
+# The level replays' boss run (the autopilot's stick), then Return on a beat once the boss has fallen.
+boss = [l for l in open("../../../gameplay/replays/level8_boss.nrinput").read().split("\n") if l[:1].isdigit()]
+events = [(int(l.split()[0]), " ".join(l.split()[1:])) for l in boss]
+write("road_boss.nrinput", 5,
+      ["Level 8, the boss wave: the level replays' boss run; then Return on a beat presses the boss",
+       "screen's continue into level 9 and, after the defeat there, the lost-level dialog's restart."],
+      events + beat(max(f for f, _ in events) + 120, 4200, "Return"))
