@@ -496,8 +496,11 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapCon
     obj->tf.localRot = src.tf.localRot;
     obj->tf.localScl = src.tf.localScl;
     obj->tf.Changed();
-    obj->components.reserve(src.components.size());
-    obj->tf.children.reserve(src.tf.children.size());
+    // Room beyond the source's counts, so a reused list always fits and a child laid on later (a hit
+    // flash) does not grow it.
+    constexpr size_t kListRoom = 8, kChildRoom = 4;
+    obj->components.reserve(std::max(src.components.size(), kListRoom));
+    if (!src.tf.children.empty()) obj->tf.children.reserve(std::max(src.tf.children.size() + kChildRoom, kListRoom));
     remap.objects.emplace_back(src.id, obj);
     for (const auto& c : src.components) {
         if (c->IsDestroyed()) continue;

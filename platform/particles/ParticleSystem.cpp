@@ -90,14 +90,21 @@ void ParticleSystem::OnDisable() { Stop(false, ParticleStopBehavior::StopEmittin
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
+// One list for every call: none of Play, Stop or Clear calls out while it walks the list.
+std::vector<ParticleSystem*>& ParticleSystem::Collected(bool withChildren) {
+    static std::vector<ParticleSystem*> all;
+    all.clear();
+    Collect(withChildren, all);
+    return all;
+}
+
 void ParticleSystem::Collect(bool withChildren, std::vector<ParticleSystem*>& out) {
     if (withChildren) gameObject().GetComponentsInChildren<ParticleSystem>(out, true);
     else out.push_back(this);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    std::vector<ParticleSystem*> all;
-    Collect(withChildren, all);
+    std::vector<ParticleSystem*>& all = Collected(withChildren);
     for (ParticleSystem* ps : all) {
         if (!ps->emitting) ps->Restart();
         ps->playing = ps->emitting = true;
@@ -105,8 +112,7 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
-    std::vector<ParticleSystem*> all;
-    Collect(withChildren, all);
+    std::vector<ParticleSystem*>& all = Collected(withChildren);
     for (ParticleSystem* ps : all) {
         ps->emitting = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps->live.clear();
@@ -115,8 +121,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    std::vector<ParticleSystem*> all;
-    Collect(withChildren, all);
+    std::vector<ParticleSystem*>& all = Collected(withChildren);
     for (ParticleSystem* ps : all) {
         ps->live.clear();
         if (!ps->emitting) ps->playing = false;

@@ -79,6 +79,8 @@ public:
 
 private:
     void Collect(bool withChildren, std::vector<ParticleSystem*>& out);
+    // Collect into a list kept for these calls (cleared each time).
+    std::vector<ParticleSystem*>& Collected(bool withChildren);
     void Restart();
     void SortKeys();
     void EmitNow(int count, const Quat& rotation, Vec3 origin);
