@@ -23,6 +23,7 @@
 #include "gameplay/ZARShot.h"
 #include "gameplay/ZARWeapon.h"
 #include "generated/RegisterFolders.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -163,6 +164,15 @@ struct Arena {
     }
 };
 
+// The game controller's side of the score an enemy's death sends, as the level's controller takes it.
+class ScoreTally : public Component {
+    NR_COMPONENT(ScoreTally, Component)
+public:
+    int score = 0;
+    void AddScore(int s) { score += s; }
+};
+void ScoreTally::Reflect(TypeBuilder<ScoreTally>& b) { b.Message<&ScoreTally::AddScore>("AddScore"); }
+
 struct Counts {
     int enemies = 0, shots = 0, effects = 0, objects = 0;
 };
@@ -218,6 +228,8 @@ int main(int argc, char** argv) {
     engine.CreateObject("SoundFxManager")->AddComponent<SoundFxManager>();
     GameObject* gc = engine.CreateObject("GameController");
     gc->SetTag("GameController");
+    ComponentRegistry::Register<ScoreTally>();
+    gc->AddComponent<ScoreTally>();
 
     // The ship as the level has it (its weapon and effects), made a ghost so that the enemy shots fly on.
     GameObject* ship = engine.CreateObject("Ship");
@@ -280,6 +292,8 @@ int main(int argc, char** argv) {
                     std::max(most.objects, c.objects)};
         }
     }
+
+    gTracing = false; // only the measured frames
 
     double sumMs = 0, sumAlloc = 0;
     for (double v : ms) sumMs += v;
