@@ -25,7 +25,7 @@ constexpr float kMinDuration = 0.05f;
 Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 template <class Key, class V, class Get>
-V Evaluate(const std::vector<Key>& keys, float life, V fallback, Get get) {
+V Evaluate(const PoolVector<Key>& keys, float life, V fallback, Get get) {
     if (keys.empty()) return fallback;
     if (life <= keys.front().time) return get(keys.front());
     for (size_t i = 1; i < keys.size(); ++i) {
