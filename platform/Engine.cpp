@@ -470,6 +470,15 @@ bool Engine::IsSequenceRunning(SequenceId id) const { return parts->scheduler.Is
 
 // ---- copies
 
+void Engine::ReserveCopies(size_t copies) {
+    Parts& p = *parts;
+    constexpr size_t kListRoom = 8, kNameRoom = 32;
+    while (p.spareComponentLists.size() < copies) p.spareComponentLists.emplace_back().reserve(kListRoom);
+    while (p.spareChildLists.size() < copies) p.spareChildLists.emplace_back().reserve(kListRoom);
+    while (p.spareNames.size() < copies) p.spareNames.emplace_back().reserve(kNameRoom);
+    p.remap.objects.reserve(std::max(p.remap.objects.capacity(), copies));
+}
+
 GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapContext& remap) {
     Parts& p = *parts;
     std::string name;
