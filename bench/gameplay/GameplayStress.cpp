@@ -31,6 +31,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
+#include "platform/SizeClassPool.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -268,6 +269,9 @@ int main(int argc, char** argv) {
         arena.Tend(wanted);
         if (frame == warmup) {
             diedAtStart = arena.died;
+            // Storage for the peaks of copies still to come, as a game lays it by while it loads.
+            engine.ReserveCopies(1024);
+            for (std::size_t size = 64; size <= 2048; size += 64) SizeClassPool::Reserve(size, 128);
             if (const char* n = std::getenv("NR_TRACE_ALLOCATIONS")) {
                 gTraceLeft = std::atoi(n);
                 gTracing = true;
