@@ -42,6 +42,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 
 // ---------------------------------------------------------------- counting allocator
 namespace {
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
             diedAtStart = arena.died;
             // Storage for the peaks of copies still to come, as a game lays it by while it loads.
             engine.ReserveCopies(1024);
+            Renderer::ReserveMaterials(256);
             for (std::size_t size = 64; size <= 2048; size += 64) SizeClassPool::Reserve(size, 128);
             if (const char* n = std::getenv("NR_TRACE_ALLOCATIONS")) {
                 gTraceLeft = std::atoi(n);
