@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/PoolAllocator.h"
 #include "platform/Sequence.h"
 #include "platform/TemplateRef.h"
 #include "platform/anim/AnimationClipRef.h"
@@ -62,12 +63,12 @@ public:
     bool isPushed = false;
     platform::AnimationClipRef defaultAnimation, hitAnimation;
     platform::AnimationClipRef barAnimation;    // names the bars' animation state
-    std::vector<Types::ItemDrop> itemDrops;
+    platform::PoolVector<Types::ItemDrop> itemDrops;
     platform::Vec2 itemDropCount{1, 3};
     float dropSpread = 0;
-    std::vector<int> itemChanceArray;           // weighted indices into itemDrops
+    platform::PoolVector<int> itemChanceArray;           // weighted indices into itemDrops
     int score = 1000;
-    std::vector<platform::AudioClipRef> audioMelee;
+    platform::PoolVector<platform::AudioClipRef> audioMelee;
     platform::AudioClipRef audioHit;
 
     platform::ObjectRef lowHealthEffectInstance; // the attached copy of lowHealthEffect

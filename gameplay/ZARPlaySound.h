@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/PoolAllocator.h"
 #include "platform/audio/AudioClipRef.h"
 
 namespace ZAR {
@@ -11,7 +12,7 @@ namespace ZAR {
 class ZARPlaySound : public platform::Component {
     NR_COMPONENT(ZARPlaySound, platform::Component)
 public:
-    std::vector<platform::AudioClipRef> audioList;
+    platform::PoolVector<platform::AudioClipRef> audioList;
 
     void Start() override;
 };

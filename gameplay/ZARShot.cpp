@@ -1,6 +1,7 @@
 #include "gameplay/ZARShot.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -124,14 +125,22 @@ void ZARShot::Update() {
     else if (speed < speedMax) speed += acceleration * dt;
 
     Transform& tf = transform();
-    Vec3 euler = tf.eulerAngles();
-    const float heading = euler.z * kDeg2Rad;
+    // The heading's direction is worked out again only when the rotation has changed since.
+    const Quat q = tf.rotation();
+    if (!directionKnown || std::memcmp(&q, &directionOf, sizeof q) != 0) {
+        const float heading = tf.eulerAngles().z * kDeg2Rad;
+        directionX = std::cos(heading);
+        directionY = std::sin(heading);
+        directionOf = q;
+        directionKnown = true;
+    }
     Vec3 p = tf.position();
-    p.x += std::cos(heading) * speed * dt;
-    p.y += std::sin(heading) * speed * dt;
+    p.x += directionX * speed * dt;
+    p.y += directionY * speed * dt;
     tf.SetPosition(p);
 
     if (sineRange != 0) {
+        Vec3 euler = tf.eulerAngles();
         euler.z = initRotation.z + std::sin((Time::time() + sinePhase) * sineSpeed) * sineRange;
         tf.SetEulerAngles(euler);
     }

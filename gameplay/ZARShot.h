@@ -65,6 +65,10 @@ private:
     bool launched = false;
     bool removed = false;
     bool parkPending = false;                   // removed inside a physics step; parked at the next Update
+    // Unit heading of the rotation it was taken from, so a straight flight needs no trigonometry a frame.
+    platform::Quat directionOf;
+    float directionX = 1, directionY = 0;
+    bool directionKnown = false;
 };
 
 } // namespace ZAR

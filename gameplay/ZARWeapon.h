@@ -8,6 +8,7 @@
 #include "gameplay/WeaponSlot.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/PoolAllocator.h"
 #include "platform/audio/AudioClipRef.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ namespace ZAR {
 class ZARWeapon : public platform::Component {
     NR_COMPONENT(ZARWeapon, platform::Component)
 public:
-    std::vector<Types::WeaponSlot> weaponSlots;
+    platform::PoolVector<Types::WeaponSlot> weaponSlots;
     float burstDelay = 0;        // pause before each burst
     float burstDelayCount = 0;   // time since the last burst ended
     int burstShots = 1;          // volleys per burst
@@ -32,7 +33,7 @@ public:
     bool lookAtTarget = true;    // face the target; otherwise spin
     platform::ObjectRef currentTarget; // the target's object (its transform is what we aim at)
     float rotateSpeed = 0;       // degrees per second while spinning
-    std::vector<platform::AudioClipRef> audioShoot;
+    platform::PoolVector<platform::AudioClipRef> audioShoot;
 
     void Start() override;
     void Update() override;

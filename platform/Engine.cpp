@@ -470,6 +470,21 @@ bool Engine::IsSequenceRunning(SequenceId id) const { return parts->scheduler.Is
 
 // ---- copies
 
+namespace {
+// Room beyond the source's counts, so a reused list always fits and a child laid on later (a hit
+// flash) does not grow it.
+constexpr size_t kListRoom = 16, kChildListRoom = 32, kChildRoom = 4;
+} // namespace
+
+void Engine::ReserveCopies(size_t copies) {
+    Parts& p = *parts;
+    constexpr size_t kNameRoom = 32;
+    while (p.spareComponentLists.size() < copies) p.spareComponentLists.emplace_back().reserve(kListRoom);
+    while (p.spareChildLists.size() < copies) p.spareChildLists.emplace_back().reserve(kChildListRoom);
+    while (p.spareNames.size() < copies) p.spareNames.emplace_back().reserve(kNameRoom);
+    p.remap.objects.reserve(std::max(p.remap.objects.capacity(), copies));
+}
+
 GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapContext& remap) {
     Parts& p = *parts;
     std::string name;
@@ -496,8 +511,8 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapCon
     obj->tf.localRot = src.tf.localRot;
     obj->tf.localScl = src.tf.localScl;
     obj->tf.Changed();
-    obj->components.reserve(src.components.size());
-    obj->tf.children.reserve(src.tf.children.size());
+    obj->components.reserve(std::max(src.components.size(), kListRoom));
+    if (!src.tf.children.empty()) obj->tf.children.reserve(std::max(src.tf.children.size() + kChildRoom, kChildListRoom));
     remap.objects.emplace_back(src.id, obj);
     for (const auto& c : src.components) {
         if (c->IsDestroyed()) continue;

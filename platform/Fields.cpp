@@ -84,13 +84,13 @@ bool FieldCodec<TemplateRef>::Load(TemplateRef& v, const Json& j, LoadContext& c
 }
 
 TemplateRef::TemplateRef(const Template* t) : cached(t) {
-    if (t) name = t->name;
+    if (t) name = NameTable::Intern(t->name);
 }
 
 const Template* TemplateRef::Get() const {
-    if (cached || name.empty() || !Engine::HasCurrent()) return cached;
+    if (cached || name->empty() || !Engine::HasCurrent()) return cached;
     if (triedLoad) return nullptr; // logged once already
-    cached = Engine::Current().LoadTemplate(name);
+    cached = Engine::Current().LoadTemplate(*name);
     triedLoad = !cached;
     return cached;
 }

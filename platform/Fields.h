@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MemberName.h"
+#include "platform/PoolAllocator.h"
 #include "platform/SaturatingInt.h"
 #include "platform/SceneData.h"
 #include "platform/TemplateRef.h"
@@ -158,13 +159,13 @@ template <> struct FieldCodec<TemplateRef> {
     static constexpr bool kRefs = false;
 };
 
-template <class T> struct FieldCodec<std::vector<T>> {
+template <class T, class A> struct FieldCodec<std::vector<T, A>> {
     static std::string NameStr() { return std::string("array of ") + FieldCodec<T>::Name(); }
     static const char* Name() {
         static const std::string n = NameStr();
         return n.c_str();
     }
-    static bool Load(std::vector<T>& v, const Json& j, LoadContext& ctx) {
+    static bool Load(std::vector<T, A>& v, const Json& j, LoadContext& ctx) {
         if (!j.is_array()) return false;
         v.clear();
         v.resize(j.size());
@@ -173,11 +174,13 @@ template <class T> struct FieldCodec<std::vector<T>> {
         return ok;
     }
     static constexpr bool kRefs = FieldCodec<T>::kRefs;
-    static void Remap(std::vector<T>& v, RemapContext& r) {
+    static void Remap(std::vector<T, A>& v, RemapContext& r) {
         if constexpr (FieldCodec<T>::kRefs)
             for (auto& e : v) FieldCodec<T>::Remap(e, r);
     }
 };
+
+template <class T> struct FieldCodec<PoolVector<T>> : FieldCodec<std::vector<T, PoolAllocator<T>>> {};
 
 // Fields of a plain record type (a struct inside a component's field).
 template <class T> class RecordBuilder {

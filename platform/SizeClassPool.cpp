@@ -16,6 +16,7 @@ struct FreeBlock {
     FreeBlock* next;
 };
 FreeBlock* gFree[kClasses + 1] = {};
+std::size_t gFreeCount[kClasses + 1] = {};
 
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
@@ -26,6 +27,7 @@ void* SizeClassPool::Allocate(std::size_t size) {
     if (k == 0 || k > kClasses) return ::operator new(size);
     if (FreeBlock* f = gFree[k - 1]) {
         gFree[k - 1] = f->next;
+        --gFreeCount[k - 1];
         return f;
     }
     return ::operator new(k * kStep);
@@ -41,6 +43,13 @@ void SizeClassPool::Free(void* p, std::size_t size) noexcept {
     auto* f = static_cast<FreeBlock*>(p);
     f->next = gFree[k - 1];
     gFree[k - 1] = f;
+    ++gFreeCount[k - 1];
+}
+
+void SizeClassPool::Reserve(std::size_t size, std::size_t count) {
+    const std::size_t k = ClassOf(size);
+    if (k == 0 || k > kClasses) return;
+    while (gFreeCount[k - 1] < count) Free(::operator new(k * kStep), k * kStep);
 }
 
 } // namespace platform

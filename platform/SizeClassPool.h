@@ -11,6 +11,8 @@ class SizeClassPool {
 public:
     static void* Allocate(std::size_t size);
     static void Free(void* p, std::size_t size) noexcept;
+    // Tops the free list of `size`'s class up to `count` blocks (a warm-up lays by what a peak needs).
+    static void Reserve(std::size_t size, std::size_t count);
 };
 
 } // namespace platform

@@ -8,18 +8,18 @@ namespace platform {
 
 AudioClipRef::AudioClipRef(std::shared_ptr<const AudioClip> clip) : cached(std::move(clip)) {
     if (!cached) return;
-    name = cached->Name();
+    name = NameTable::Intern(cached->Name());
     generation = kHandedOver;
 }
 
 std::shared_ptr<const AudioClip> AudioClipRef::Get() const {
-    if (generation == kHandedOver || name.empty()) return cached;
+    if (generation == kHandedOver || name->empty()) return cached;
     // Without an engine there are no clips yet: try again on a later call.
     const int now = AudioClips::Generation();
     if (now == 0) return nullptr;
     // A miss is tried again: a clip may be added under the name later.
     if (!cached || generation != now) {
-        cached = AudioClips::Get(name);
+        cached = AudioClips::Get(*name);
         generation = now;
     }
     return cached;

@@ -7,7 +7,9 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
+#include "platform/NameTable.h"
 #include "platform/audio/AudioClip.h"
 
 namespace platform {
@@ -19,15 +21,15 @@ class AudioClipRef {
 public:
     AudioClipRef() = default;
     AudioClipRef(std::nullptr_t) {}
-    explicit AudioClipRef(std::string clipName) : name(std::move(clipName)) {}
+    explicit AudioClipRef(std::string_view clipName) : name(NameTable::Intern(clipName)) {}
     AudioClipRef(std::shared_ptr<const AudioClip> clip);
 
-    const std::string& Name() const { return name; }
+    const std::string& Name() const { return *name; }
     // Null (after one log line from AudioClips) when the name leads nowhere; null without a log when unset
     // or, for a name, without an engine.
     std::shared_ptr<const AudioClip> Get() const;
     explicit operator bool() const { return Get() != nullptr; }
-    bool IsSet() const { return !name.empty() || cached; }
+    bool IsSet() const { return !name->empty() || cached; }
     // Seconds; 0 without a clip.
     float Length() const;
 
@@ -35,7 +37,7 @@ public:
 
 private:
     static constexpr int kHandedOver = -1;
-    std::string name;
+    const std::string* name = NameTable::Empty(); // kept once: a copy copies a pointer
     mutable std::shared_ptr<const AudioClip> cached;
     mutable int generation = 0; // of the AudioClips it was found in
 };

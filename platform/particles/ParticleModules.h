@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/PoolAllocator.h"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ struct ParticleBurst {
 struct EmissionModule {
     bool enabled = true;        // off: no rate or bursts (Emit still works)
     float rateOverTime = 10;    // particles a second
-    std::vector<ParticleBurst> bursts;
+    PoolVector<ParticleBurst> bursts;
     static void Reflect(RecordBuilder<EmissionModule>& b);
 };
 

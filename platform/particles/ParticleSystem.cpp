@@ -25,7 +25,7 @@ constexpr float kMinDuration = 0.05f;
 Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 template <class Key, class V, class Get>
-V Evaluate(const std::vector<Key>& keys, float life, V fallback, Get get) {
+V Evaluate(const PoolVector<Key>& keys, float life, V fallback, Get get) {
     if (keys.empty()) return fallback;
     if (life <= keys.front().time) return get(keys.front());
     for (size_t i = 1; i < keys.size(); ++i) {
@@ -90,14 +90,21 @@ void ParticleSystem::OnDisable() { Stop(false, ParticleStopBehavior::StopEmittin
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
+// One list for every call: none of Play, Stop or Clear calls out while it walks the list.
+std::vector<ParticleSystem*>& ParticleSystem::Collected(bool withChildren) {
+    static std::vector<ParticleSystem*> all;
+    all.clear();
+    Collect(withChildren, all);
+    return all;
+}
+
 void ParticleSystem::Collect(bool withChildren, std::vector<ParticleSystem*>& out) {
     if (withChildren) gameObject().GetComponentsInChildren<ParticleSystem>(out, true);
     else out.push_back(this);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    std::vector<ParticleSystem*> all;
-    Collect(withChildren, all);
+    std::vector<ParticleSystem*>& all = Collected(withChildren);
     for (ParticleSystem* ps : all) {
         if (!ps->emitting) ps->Restart();
         ps->playing = ps->emitting = true;
@@ -105,8 +112,7 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
-    std::vector<ParticleSystem*> all;
-    Collect(withChildren, all);
+    std::vector<ParticleSystem*>& all = Collected(withChildren);
     for (ParticleSystem* ps : all) {
         ps->emitting = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps->live.clear();
@@ -115,8 +121,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    std::vector<ParticleSystem*> all;
-    Collect(withChildren, all);
+    std::vector<ParticleSystem*>& all = Collected(withChildren);
     for (ParticleSystem* ps : all) {
         ps->live.clear();
         if (!ps->emitting) ps->playing = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/PoolAllocator.h"
 #include "platform/particles/ParticleModules.h"
 #include "platform/particles/ParticleQuad.h"
 
@@ -41,8 +42,8 @@ public:
     bool playOnAwake = true;
     EmissionModule emission;
     ShapeModule shape;
-    std::vector<SizeKey> sizeOverLifetime;   // empty: the start size throughout
-    std::vector<ColorKey> colorOverLifetime; // empty: the start colour throughout
+    PoolVector<SizeKey> sizeOverLifetime;   // empty: the start size throughout
+    PoolVector<ColorKey> colorOverLifetime; // empty: the start colour throughout
     std::string sortingLayerName = "ParticleLayer";
     int sortingOrder = 0;
     std::string spriteName;          // empty: a plain square
@@ -64,7 +65,7 @@ public:
     bool isEmitting() const { return emitting; }
     int particleCount() const { return static_cast<int>(live.size()); }
     float time() const { return cycleTime; } // seconds into the current cycle
-    const std::vector<Particle>& particles() const { return live; }
+    const PoolVector<Particle>& particles() const { return live; }
 
     // Appends one quad a live particle (world space); never clears `out`. Nothing while inactive or disabled.
     void AppendQuads(std::vector<ParticleQuad>& out) const;
@@ -79,6 +80,8 @@ public:
 
 private:
     void Collect(bool withChildren, std::vector<ParticleSystem*>& out);
+    // Collect into a list kept for these calls (cleared each time).
+    std::vector<ParticleSystem*>& Collected(bool withChildren);
     void Restart();
     void SortKeys();
     void EmitNow(int count, const Quat& rotation, Vec3 origin);
@@ -86,8 +89,8 @@ private:
     float SizeAt(float life) const;
     Color ColorAt(float life) const;
 
-    std::vector<Particle> live;
-    std::vector<int> burstFired; // cycles fired of each burst in this cycle
+    PoolVector<Particle> live;
+    PoolVector<int> burstFired; // cycles fired of each burst in this cycle
     double emitCarry = 0;        // fractions of a particle owed by the rate
     float cycleTime = 0;
     bool playing = false;

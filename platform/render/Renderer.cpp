@@ -68,6 +68,16 @@ void Renderer::CompactRegistry() {
     r.holes = 0;
 }
 
+void Renderer::ReserveMaterials(size_t count) {
+    auto& spares = TheRegistry().spareMaterials;
+    while (spares.size() < count) {
+        auto m = std::make_shared<Material>();
+        m->name.reserve(64);
+        m->SetColor(Color{});
+        spares.push_back(std::move(m));
+    }
+}
+
 int Renderer::sortingLayerID() const { return SortingLayers::OrderOf(sortingLayerName); }
 
 int Renderer::sortingLayerID(uint32_t layersVersion) const {

@@ -53,6 +53,9 @@ public:
     // --- for RenderSystem ---
     static const std::vector<Renderer*>& Registered(); // may hold nulls between compactions
     static void CompactRegistry();
+    // Lays by `count` materials for renderers' first own material() (a hit tint on every new enemy),
+    // beside those dead renderers give back.
+    static void ReserveMaterials(size_t count);
     void SetVisibleFlag(bool v) { visible = v; }
     uint32_t CreationIndex() const { return creation; }
 
