@@ -181,7 +181,8 @@ int RunGame(const Options& options) {
     QuitSignals signals;
     const auto started = std::chrono::steady_clock::now();
     int frame = 0;
-    // The pilot's runs report the wall time of their frames: the loop's own step and present.
+    // The pilot's runs report the wall time of the game's frames: the loop's step and present, less the
+    // pilot's own looking and choosing, which no player's frame pays.
     autopilot::FrameTimes frameTimes;
     while (options.frames < 0 || frame < options.frames) {
         if (int sig = QuitSignals::Received()) {
@@ -194,7 +195,9 @@ int RunGame(const Options& options) {
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step(dt);
         backend->Present(engine);
-        if (pilot) frameTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+        if (pilot)
+            frameTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count() -
+                           pilot->FrameCost());
         ++frame;
         prefs.SaveIfDue(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (engine.QuitRequested() || (pilot && pilot->Done())) break;

@@ -1,6 +1,7 @@
 #include "tools/autopilot/PilotRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "gameplay/ZARGameController.h"
@@ -161,6 +162,12 @@ void PilotRun::Keep() {
 }
 
 void PilotRun::EndFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    Play();
+    frameCost = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PilotRun::Play() {
     if (done) return;
     const float now = static_cast<float>(Time::time());
     const float dt = now - lastTime;

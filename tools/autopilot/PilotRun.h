@@ -37,6 +37,8 @@ public:
     ~PilotRun() override;
 
     void EndFrame() override;
+    // Wall seconds the pilot itself took in the last frame: its eyes and choices are not the game's cost.
+    double FrameCost() const { return frameCost; }
 
     bool Done() const { return done; }
     // Closes a level still being played as unfinished; call once the loop has ended.
@@ -45,6 +47,7 @@ public:
     bool AllCleared() const;
 
 private:
+    void Play();
     void Begin(const ZAR::ZARGameController& gc, float now);
     bool LastLevel(const ZAR::ZARGameController& gc) const;
     bool CarryOn(const ZAR::ZARGameController& gc);
@@ -67,6 +70,7 @@ private:
     bool done = false;
     int position = -1;      // the level being played, counted on through the repeats
     bool endlessTold = false;
+    double frameCost = 0;
     double sceneSince = 0;  // real time the scene was asked for
     float started = 0;      // game time the level began
     float health = -1;      // the ship's, at the last look
