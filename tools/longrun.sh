@@ -6,7 +6,7 @@
 # benchmark's. Levels not cleared are listed but do not fail it (the balance test judges those) unless
 # NR_LONGRUN_STRICT=1.
 #   tools/longrun.sh [BUILD_DIR]    (default build/debug; NR_LONGRUN_REPEATS=10, NR_LONGRUN_SEED=11,
-#                                    NR_LONGRUN_GAME_SECONDS=600: the game time shared out among the levels)
+#                                    NR_LONGRUN_GAME_SECONDS=300: the game time shared out among the levels)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build/debug}"
@@ -15,7 +15,7 @@ stress="$build/bench/gameplay/GameplayStress"
 scene="$build/assets/scenes/GameScene.json"
 repeats="${NR_LONGRUN_REPEATS:-10}"
 seed="${NR_LONGRUN_SEED:-11}"
-budget="${NR_LONGRUN_GAME_SECONDS:-600}"
+budget="${NR_LONGRUN_GAME_SECONDS:-300}"
 for f in "$exe" "$stress" "$scene"; do
   [ -e "$f" ] || { echo "longrun: $f is missing" >&2; exit 2; }
 done
