@@ -119,6 +119,11 @@ void GDPRDialogController::CreateInstance(bool alwaysShow) {
 
 bool GDPRDialogController::CheckIfPlayerHasMadeChoice() {
     gdprChoice = Preferences::GetString(kChoiceKey, kNoChoice);
+    // A damaged store must not stand for an answer: anything but the two answers asks again.
+    if (gdprChoice != kNoChoice && gdprChoice != "pa" && gdprChoice != "npa") {
+        Log::Warning("GDPRDialogController: the stored choice is neither pa nor npa; asking again");
+        gdprChoice = kNoChoice;
+    }
     playerHasMadeChoice = gdprChoice != kNoChoice;
     Log::Info("GDPRDialogController::CheckIfPlayerHasMadeChoice returning ", playerHasMadeChoice);
     return playerHasMadeChoice;

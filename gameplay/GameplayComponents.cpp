@@ -7,6 +7,8 @@
 #include "gameplay/WaypointsMover.h"
 #include "gameplay/ZARAnimateColors.h"
 #include "gameplay/ZARAspectRatios.h"
+#include "gameplay/ZARBossMusic.h"
+#include "gameplay/ZARBossPhases.h"
 #include "gameplay/ZARButtonFunction.h"
 #include "gameplay/ZARButtonLoadLevel.h"
 #include "gameplay/ZARButtonMenu.h"
@@ -38,6 +40,8 @@ void RegisterGameplayComponents() {
     ComponentRegistry::Register<ZAR::ZARShot>();
     ComponentRegistry::Register<ZAR::ZAREnemy>();
     ComponentRegistry::Register<ZAR::ZARNestedCollider>();
+    ComponentRegistry::Register<ZAR::ZARBossPhases>();
+    ComponentRegistry::Register<ZAR::ZARBossMusic>();
     ComponentRegistry::Register<ZAR::ZARPlayer>();
     ComponentRegistry::Register<ZAR::ZARGameController>();
     ComponentRegistry::Register<ZAR::ZARWaves>();

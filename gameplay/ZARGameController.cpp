@@ -54,6 +54,7 @@ void ZARGameController::Reflect(platform::TypeBuilder<ZARGameController>& b) {
         .Field<&C::score>()
         .Field<&C::scoreObject>()
         .Field<&C::levelNumberObject>()
+        .Field<&C::topBarObject>()
         .Field<&C::scoreMultiplier>()
         .Field<&C::gameOverSound>()
         .Field<&C::gameOverSound2>()
@@ -399,6 +400,8 @@ void ZARGameController::AddScore(int addValue) {
     if (sum < INT_MIN) sum = INT_MIN;
     score = static_cast<int>(sum);
     SetChildText(scoreObject, "Text", NumberFormat::Custom(score, leadingZeroes));
+    if (GameObject* bar = topBarObject.Get())
+        bar->SendMessage("SetScore", platform::MessageArg(score), platform::SendOptions::DontRequireReceiver);
 }
 
 void ZARGameController::SetScoreMultiplier(float setValue) { scoreMultiplier = setValue; }

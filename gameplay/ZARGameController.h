@@ -33,6 +33,7 @@ public:
     int score = 0;
     platform::ObjectRef scoreObject;       // its child "Text" shows the score
     platform::ObjectRef levelNumberObject; // optional; its child "Text" shows "LVL n"
+    platform::ObjectRef topBarObject;      // optional; told "SetScore" on each change, for its pop
     float scoreMultiplier = 1;
     platform::AudioClipRef gameOverSound, gameOverSound2;
     platform::Rect spawnArea{-8, -4, 8, 4}; // reference for spawns around the play field

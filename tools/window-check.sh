@@ -31,7 +31,10 @@ python3 "$check" blank "$shot"
 for size in 720x1280 1000x1000 1024x768 1280x720 2560x720; do
   w="${size%x*}" h="${size#*x}"
   for key in LeftArrow RightArrow DownArrow UpArrow; do
-    printf 'nrinput 1\nseed 7\n0 key %s down\n239 key %s up\n' "$key" "$key" >"$work/hold.nrinput"
+    # Every frame at 1/60 s of game time, so a loaded machine plays the same 4 s as an idle one.
+    { printf 'nrinput 1\nseed 7\n0 key %s down\n' "$key"
+      for f in $(seq 0 239); do printf '%d frame 0.016666668\n' "$f"; done
+      printf '239 key %s up\n' "$key"; } >"$work/hold.nrinput"
     out="-"
     [ "$key" = LeftArrow ] && out="$work/level-$size.png"
     args=(--scene GameScene --frames 240 --replay "$work/hold.nrinput" --data-dir "$work/data-$size" --log "$work/level.log")

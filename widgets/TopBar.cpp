@@ -35,9 +35,11 @@ std::string TwoDigits(int v) {
 
 void TopBar::Reflect(TypeBuilder<TopBar>& b) {
     b.Field<&TopBar::centerTopPosition>()
+        .Field<&TopBar::scoreTextMesh>()
         .Field<&TopBar::timeTextMesh>()
         .Field<&TopBar::lastScreenWidth>()
         .Field<&TopBar::lastScreenHeight>()
+        .Message<&TopBar::SetScore>("SetScore")
         .Message<&TopBar::ZoomOutScore>("ZoomOutScore");
 }
 
@@ -88,8 +90,10 @@ void TopBar::Layout() {
         if (GameObject* k = keypad.Get()) k->transform().SetPosition({R, B, k->transform().position().z});
     }
     Transform* text = bar ? bar->transform().Find("ScoreStat/ScoreStatText") : nullptr;
-    scoreTextMesh = text ? text->gameObject().GetComponent<StyledText>() : nullptr;
-    if (text) scoreTextMeshOriginalScale = text->localScale();
+    if (StyledText* found = text ? text->gameObject().GetComponent<StyledText>() : nullptr) scoreTextMesh = found;
+    // Taken once the pop has settled: a layout in the middle of one would keep the larger scale.
+    if (StyledText* shown = scoreTextMesh.Get(); shown && !Tween::IsRunning(shown->gameObject()))
+        scoreTextMeshOriginalScale = shown->transform().localScale();
     // Always: the game's start waits for the bar.
     GameEventManager::TriggerMonoStartedEvent(&gameObject());
 }

@@ -2,10 +2,12 @@
 
 #include "platform/ComponentRegistry.h"
 #include "widgets/ButtonController.h"
+#include "widgets/CardSetButton.h"
 #include "widgets/CloseDialogButton.h"
 #include "widgets/CountingText.h"
 #include "widgets/CrossFade.h"
 #include "widgets/DifficultyButton.h"
+#include "widgets/EnemyScorePopups.h"
 #include "widgets/GGUIButton.h"
 #include "widgets/GenericButton.h"
 #include "widgets/HealthBar.h"
@@ -20,13 +22,17 @@
 #include "widgets/RubberButton.h"
 #include "widgets/ScorePopupItem.h"
 #include "widgets/ScreenButtonHandler.h"
+#include "widgets/ScrollingPlane.h"
 #include "widgets/SoundToggleButton.h"
 #include "widgets/StarScript.h"
 #include "widgets/TimeCountingText.h"
 #include "widgets/TouchControl.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/TopBar.h"
+#include "widgets/SwipingPlane.h"
 #include "widgets/UndoButton.h"
+#include "widgets/WorldButton.h"
+#include "widgets/WorldSelectSwipingPlane.h"
 
 using platform::ComponentRegistry;
 
@@ -49,6 +55,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<ButtonController>();
     ComponentRegistry::Register<TouchControl>();
     ComponentRegistry::Register<TopBar>();
+    ComponentRegistry::Register<EnemyScorePopups>();
     ComponentRegistry::Register<HealthBar>();
     ComponentRegistry::Register<HealthTextBar>();
     ComponentRegistry::Register<CountingText>();
@@ -57,4 +64,9 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<PulsationScript>();
     ComponentRegistry::Register<CrossFade>();
     ComponentRegistry::Register<StarScript>();
+    ComponentRegistry::Register<SwipingPlane>();
+    ComponentRegistry::Register<WorldSelectSwipingPlane>();
+    ComponentRegistry::Register<ScrollingPlane>();
+    ComponentRegistry::Register<WorldButton>();
+    ComponentRegistry::Register<CardSetButton>();
 }

@@ -2,7 +2,12 @@
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Sprites.h"
+
+#include <tuple>
 #include "platform/render/TextRenderer.h"
+#include "progress/Util.h"
 
 using namespace platform;
 using namespace consent_test;
@@ -101,6 +106,48 @@ TEST_F(ConsentTest, KeysAnswerTheQuestionToo) {
         input->QueueKey(k, false);
         Seconds(0.5f);
     }
+    EXPECT_EQ(Preferences::GetString("GDPR_npa", ""), "npa");
+    EXPECT_EQ(Calls(), (Strings{"Changed npa"}));
+}
+
+// Without a pointer every button is in reach: the arrows move a shown focus, Return presses it.
+TEST_F(ConsentTest, TheArrowsMoveAShownFocusThatReturnPresses) {
+    Util::isTouchDetected = false; // the clicks of other tests
+    StartService();
+    Open(false);
+    ASSERT_TRUE(RunUntil([&] { return Shown(); }));
+    Seconds(0.5f);
+    auto press = [&](KeyCode k) {
+        input->QueueKey(k, true);
+        engine.Step(kFrame);
+        input->QueueKey(k, false);
+        Seconds(0.5f);
+    };
+    auto lit = [&](const std::string& path) {
+        platform::Transform* t = GDPRDialogController::instance->transform().Find(path + "/Highlighter");
+        return t && t->gameObject().activeInHierarchy();
+    };
+    EXPECT_TRUE(lit("GDPRDialog1/YesButton"));
+    press(KeyCode::RightArrow);
+    EXPECT_TRUE(lit("GDPRDialog1/NoButton"));
+    EXPECT_FALSE(lit("GDPRDialog1/YesButton"));
+    press(KeyCode::DownArrow);
+    EXPECT_TRUE(lit("GDPRDialog1/LearnMoreButton"));
+    press(KeyCode::DownArrow); // the last one stays
+    EXPECT_TRUE(lit("GDPRDialog1/LearnMoreButton"));
+    press(KeyCode::UpArrow);
+    press(KeyCode::Return); // No: the second page, its first button lit
+    EXPECT_TRUE(lit("GDPRDialog2/AgreeButton"));
+    press(KeyCode::RightArrow);
+    press(KeyCode::Return); // Back
+    EXPECT_TRUE(lit("GDPRDialog1/YesButton"));
+    Util::isTouchDetected = true;
+    engine.Step(kFrame);
+    EXPECT_FALSE(lit("GDPRDialog1/YesButton")) << "no focus shown to a touch player";
+    press(KeyCode::LeftArrow); // brings it back
+    EXPECT_TRUE(lit("GDPRDialog1/YesButton"));
+    press(KeyCode::Escape); // No
+    press(KeyCode::Return); // Agree
     EXPECT_EQ(Preferences::GetString("GDPR_npa", ""), "npa");
     EXPECT_EQ(Calls(), (Strings{"Changed npa"}));
 }
@@ -213,6 +260,52 @@ TEST_F(ConsentTest, AStoredChoiceClosesTheDialogUnlessItIsAlwaysShown) {
 
     Open(true, hostile.Url("/gdpr/cst.xml"));
     ASSERT_TRUE(RunUntil([&] { return Shown(); }));
+}
+
+// Only the two answers count as a choice: a damaged store (another word, an empty string, a number
+// where the word belongs) asks again instead of standing for consent to personalised ads.
+TEST_F(ConsentTest, AStoredValueThatIsNoAnswerAsksAgain) {
+    for (const char* stored : {"", "garbage", "PA", "0", "1"}) {
+        SCOPED_TRACE(std::string("stored \"") + stored + "\"");
+        Preferences::SetString("GDPR_npa", stored);
+        EXPECT_FALSE(GDPRDialogController::CheckIfPlayerHasMadeChoice());
+        EXPECT_EQ(GDPRDialogController::gdprChoice, "-1");
+    }
+    Preferences::SetInt("GDPR_npa", 1);
+    EXPECT_FALSE(GDPRDialogController::CheckIfPlayerHasMadeChoice());
+    for (const char* stored : {"pa", "npa"}) {
+        Preferences::SetString("GDPR_npa", stored);
+        EXPECT_TRUE(GDPRDialogController::CheckIfPlayerHasMadeChoice()) << stored;
+        EXPECT_EQ(GDPRDialogController::gdprChoice, stored);
+    }
+}
+
+// The backdrop dims the whole window whatever its shape: a phone held upright, a square, an ultra-wide
+// monitor, and the taller shape the first screen's camera fit gives.
+TEST_F(ConsentTest, TheBackdropCoversWindowsOfEveryShape) {
+    platform::Sprite square; // the built atlas's "ui_dim": a 16-pixel square at the default pixels a unit
+    square.name = "ui_dim";
+    square.textureSize = {16, 16};
+    square.rect = {0, 0, 16, 16};
+    platform::Sprites::Add(square);
+    GDPRDialogController* c = Open(false);
+    ASSERT_NE(c, nullptr);
+    engine.Step(kFrame);
+    platform::Transform* area = c->transform().Find("BlackArea");
+    ASSERT_NE(area, nullptr);
+    auto* dim = area->gameObject().GetComponent<platform::SpriteRenderer>();
+    ASSERT_NE(dim, nullptr);
+    for (auto [w, h, size] : {std::tuple{720, 1280, 5.f}, {720, 1280, 12.5f}, {1000, 1000, 7.f},
+                              {2560, 720, 5.f}, {3840, 720, 5.f}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " size " + std::to_string(size));
+        platform::Screen::SetSize(w, h);
+        camera->orthographicSize = size;
+        const platform::Bounds view = camera->ViewBounds(), b = dim->bounds();
+        EXPECT_LE(b.min().x, view.min().x);
+        EXPECT_LE(b.min().y, view.min().y);
+        EXPECT_GE(b.max().x, view.max().x);
+        EXPECT_GE(b.max().y, view.max().y);
+    }
 }
 
 TEST_F(ConsentTest, ASecondDialogIsNotMadeWhileOneExists) {

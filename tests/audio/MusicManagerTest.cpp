@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "TestClip.h"
 #include "platform/Preferences.h"
 #include "platform/SceneData.h"
 #include "platform/audio/AudioClips.h"
@@ -22,15 +23,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr int kRate = 8000;
-
-AudioClipRef Clip(const std::string& name, float seconds) {
-    auto frames = static_cast<size_t>(std::lround(seconds * kRate));
-    auto clip = AudioClip::FromSamples(name, std::vector<float>(frames, 0.5f), 1, kRate);
-    AudioClips::Add(name, clip);
-    return AudioClipRef(clip);
-}
 
 // A fresh engine at 50 frames a second, empty preferences, and the clips "menuA", "menuB" and "level"
 // of 4 s each. Music() loads a scene holding a manager on "Music" with its source on "menuA" and
@@ -45,9 +37,9 @@ protected:
         engine.Add<PreferenceStore>(dir);
         RegisterAudioComponents();
         RegisterAudioComponentsGame();
-        menuA = Clip("menuA", 4);
-        menuB = Clip("menuB", 4);
-        level = Clip("level", 4);
+        menuA = TestClip("menuA", 4);
+        menuB = TestClip("menuB", 4);
+        level = TestClip("level", 4);
     }
     ~MusicTest() override { std::filesystem::remove_all(dir); }
     void Frames(int n) { engine.Run(n, kFrame); }

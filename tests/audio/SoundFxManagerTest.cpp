@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "TestClip.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneData.h"
@@ -24,15 +25,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr int kRate = 8000;
-
-AudioClipRef Clip(const std::string& name, float seconds) {
-    auto frames = static_cast<size_t>(std::lround(seconds * kRate));
-    auto clip = AudioClip::FromSamples(name, std::vector<float>(frames, 0.5f), 1, kRate);
-    AudioClips::Add(name, clip);
-    return AudioClipRef(clip);
-}
 
 // A fresh engine at 50 frames a second, empty preferences, and three clips: "click" 0.1 s (its
 // end-of-play call comes 0.6 s after it starts), "hum" 1 s and "drone" 2 s.
@@ -47,9 +39,9 @@ protected:
         AdVolumeSink::hook = nullptr;
         RegisterAudioComponents();
         RegisterAudioComponentsGame();
-        click = Clip("click", 0.1f);
-        hum = Clip("hum", 1.0f);
-        drone = Clip("drone", 2.0f);
+        click = TestClip("click", 0.1f);
+        hum = TestClip("hum", 1.0f);
+        drone = TestClip("drone", 2.0f);
     }
     ~SoundFxTest() override {
         AdVolumeSink::hook = nullptr;

@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "HoldXServer.h"
 #include "demo/DemoGround.h"
 #include "demo/DemoPilot.h"
 #include "generated/RegisterFolders.h"

@@ -175,12 +175,12 @@ TEST(PublicUrlTest, PromotionPicturesUseThePublicAddressNotTheHostHeader) {
 TEST_F(ContentTest, LogHasOneLineARequestWithoutQueryValues) {
     auto r = Fetch("/links/policy.html?app=com.secret.marker");
     ASSERT_TRUE(r->Succeeded());
-    const std::string log = service->Log();
+    const std::string log = service->LogOnceItHas("GET /links/policy.html?app= 200");
     EXPECT_NE(log.find("GET /links/policy.html?app= 200"), std::string::npos) << log;
     EXPECT_EQ(log.find("com.secret.marker"), std::string::npos);
     // A decoded line break in the path or a parameter name cannot start a line of its own.
     RawGet(service->Port(), "/gdpr/x%0Dnovaraider-service:%20forged%0Aline?na%0Ame=1");
-    const std::string after = service->Log();
+    const std::string after = service->LogOnceItHas("GET /gdpr/x%0Dnovaraider-service:%20forged%0Aline?na%0Ame= 404");
     EXPECT_EQ(after.find("\nline"), std::string::npos) << after;
     EXPECT_EQ(after.find("\nme="), std::string::npos) << after;
     EXPECT_NE(after.find("GET /gdpr/x%0Dnovaraider-service:%20forged%0Aline?na%0Ame= 404"), std::string::npos) << after;

@@ -167,6 +167,15 @@ void ServiceProcess::Thaw() {
 
 std::string ServiceProcess::Log() const { return scratch.empty() ? std::string() : Slurp(scratch / "stderr.txt"); }
 
+std::string ServiceProcess::LogOnceItHas(std::string_view text, int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        std::string log = Log();
+        if (log.find(text) != std::string::npos || std::chrono::steady_clock::now() >= deadline) return log;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 int ServiceProcess::RunToEnd(const std::vector<std::string>& runArgs, std::string& out, std::string* err) {
     std::string pattern = (fs::temp_directory_path() / "nr-service-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return -1;

@@ -61,6 +61,9 @@ public:
     const std::string& Database() const { return database; }
     // Everything it wrote to stderr so far (its request log).
     std::string Log() const;
+    // The log once it holds text, or as it stands after the timeout. A request's line is written after its
+    // reply has gone out, so a client that has its reply may read the log before the line is there.
+    std::string LogOnceItHas(std::string_view text, int timeoutMs = 5000) const;
     // Runs the executable with --list-signups on the same database; the lines it printed ("email\tsource\ttime").
     // exitCode gets its status.
     std::vector<std::string> ListSignups(int* exitCode = nullptr) const;

@@ -186,4 +186,32 @@ TEST_F(TopBarTest, WithoutTheGuiCameraTheBarStillReportsAndScores) {
     EXPECT_EQ(time->text, "02:05");
 }
 
+TEST_F(TopBarTest, ABarWithoutItsScoreStatPopsTheScoreTextTheSceneGives) {
+    GameObject* cam = engine.CreateObject("GUICamera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    engine.CreateObject("TopBar");
+    auto* given = engine.CreateObject("Score")->AddComponent<StyledText>();
+    auto* top = engine.CreateObject("HUD")->AddComponent<TopBar>();
+    top->scoreTextMesh = given;
+    Frames(1);
+    EXPECT_EQ(given->text, "000");
+    top->gameObject().SendMessage("SetScore", MessageArg(250));
+    EXPECT_EQ(given->text, "250");
+    EXPECT_EQ(given->material()->GetColor("_Color"), (Color{0, 1, 0, 1}));
+}
+
+TEST_F(TopBarTest, AResizeInTheMiddleOfAPopKeepsTheScoresRestingSize) {
+    TopBar* top = Make();
+    top->SetScore(10);
+    Seconds(0.2f);
+    StyledText* text = top->scoreTextMesh.Get();
+    ASSERT_GT(text->transform().localScale().x, 1.0f);
+    Screen::SetSize(1000, 1000);
+    Frames(1);
+    Seconds(1.0f);
+    EXPECT_EQ(text->transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(top->scoreTextMeshOriginalScale, (Vec3{1, 1, 1}));
+}
+
 } // namespace

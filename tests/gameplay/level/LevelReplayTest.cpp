@@ -137,7 +137,7 @@ TEST_F(LevelReplayTest, LoseReplayEndsInDefeatThenGameOverAndKeepsTheBestScore) 
 TEST_F(LevelReplayTest, TheBossWaveEndsOnTheBossDefeatedScreen) {
     // Level 8 is the boss wave: the boss and its escorts fall, and play stops on the boss-defeated
     // screen until the game screen's continue button (not built yet) calls WaveCleared.
-    const auto r = Play("level1_win.nrinput", 8);
+    const auto r = Play("level8_boss.nrinput", 8);
     const std::string trace = r.Trace();
     EXPECT_GE(log.Find("StartWave currentWave=7 LevelManager.levelNo=8"), 0);
     ASSERT_GE(r.bossScreenFrame, 0) << trace;

@@ -26,6 +26,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenAnchor.h"
+#include "platform/render/StyledText.h"
 #include "progress/LevelManager.h"
 
 using namespace platform;
@@ -179,6 +180,35 @@ TEST_P(WindowShapeTest, MoveAreaIsTheVisibleAreaAndHoldsTheShip) {
         EXPECT_GE(p.y, area.y);
         EXPECT_LE(p.y, area.height);
     }
+}
+
+TEST_P(WindowShapeTest, TheScorePopsOnTheTopBarAndStaysOnScreen) {
+    Frames(30);
+    Resize(GetParam());
+    // The top bar's camera sees what the level's camera sees, so its layout lands on the same screen.
+    GameObject* gui = engine.Find("GUICamera");
+    ASSERT_NE(gui, nullptr);
+    const Camera& guiCam = *gui->GetComponent<Camera>();
+    const Camera& cam = *Camera::main();
+    const Vec3 top{Screen::width() * 0.5f, float(Screen::height()), 0};
+    EXPECT_NEAR(guiCam.ScreenToWorldPoint(top).y, cam.ScreenToWorldPoint(top).y, 1e-3f);
+
+    engine.FindWithTag("GameController")->SendMessage("AddScore", MessageArg(12345));
+    GameObject* text = engine.Find("Stats/Score/Text");
+    ASSERT_NE(text, nullptr);
+    auto* styled = text->GetComponent<StyledText>();
+    EXPECT_EQ(styled->text, "12345");
+    EXPECT_EQ(styled->material()->GetColor("_Color"), (Color{0, 1, 0, 1}));
+    Frames(15); // the pop at its largest
+    const Rect safe = Screen::safeArea();
+    const Rect r = engine.Find("Stats/Score")->GetComponent<ScreenAnchor>()->ScreenRect();
+    SCOPED_TRACE(Str(r));
+    EXPECT_GE(r.x, safe.x);
+    EXPECT_LE(r.x + r.width, safe.x + safe.width);
+    EXPECT_LE(r.y + r.height, safe.y + safe.height);
+    Frames(60);
+    EXPECT_EQ(styled->material()->GetColor("_Color"), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(text->transform().localScale(), (Vec3{1, 1, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeTest,

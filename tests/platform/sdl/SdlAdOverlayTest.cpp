@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "SoftwareCanvas.h"
 #include "platform/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdRequest.h"
@@ -19,15 +20,10 @@ using namespace platform;
 
 namespace {
 
-class SdlAdOverlayTest : public ::testing::Test {
+class SdlAdOverlayTest : public ::testing::Test, protected SoftwareCanvas {
 protected:
     static constexpr int kW = 400, kH = 240;
-    SdlAdOverlayTest() {
-        TTF_Init();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        fonts = std::make_unique<SdlFonts>(renderer, "/usr/share/fonts/truetype/dejavu");
-        drawer = std::make_unique<SdlDrawer>(renderer, *fonts);
+    SdlAdOverlayTest() : SoftwareCanvas(kW, kH) {
         HouseAdSettings s;
         s.latencySeconds = 0;
         s.closeButtonDelaySeconds = 0.2f;
@@ -36,13 +32,6 @@ protected:
         ads = std::make_shared<HouseAdNetwork>(s);
         AdNetwork::AddTo(engine, ads);
         overlay.SetScreenSize(kW, kH);
-    }
-    ~SdlAdOverlayTest() override {
-        drawer.reset();
-        fonts.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        TTF_Quit();
     }
     void Frames(int n) { engine.Run(n, 0.02f); }
     SDL_Color Pixel(int x, int y) const {
@@ -78,10 +67,6 @@ protected:
     }
 
     Engine engine;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SdlFonts> fonts;
-    std::unique_ptr<SdlDrawer> drawer;
     std::shared_ptr<HouseAdNetwork> ads;
     SdlAdOverlay overlay;
 };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "SoftwareCanvas.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -61,17 +62,12 @@ public:
 };
 void FakeParticles::Reflect(TypeBuilder<FakeParticles>&) {}
 
-class SdlDrawerTest : public ::testing::Test {
+class SdlDrawerTest : public ::testing::Test, protected SoftwareCanvas {
 protected:
     static constexpr int kW = 160, kH = 90; // 16:9; a camera of size 5 shows 9 pixels a world unit
 
-    SdlDrawerTest() {
+    SdlDrawerTest() : SoftwareCanvas(kW, kH, kSystemFonts) {
         Screen::SetSize(kW, kH);
-        TTF_Init();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        fonts = std::make_unique<SdlFonts>(renderer, kSystemFonts);
-        drawer = std::make_unique<SdlDrawer>(renderer, *fonts);
         render.SetBackend(drawer.get());
         engine.AddSystem(&render);
         dir = fs::temp_directory_path() / ("nr_sdl_drawer_" + std::to_string(::getpid()));
@@ -92,11 +88,6 @@ protected:
         engine.RemoveSystem(&render);
         render.SetBackend(nullptr);
         FontMetrics::Install(nullptr); // it measures with the fonts about to go
-        drawer.reset();
-        fonts.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        TTF_Quit();
         fs::remove_all(dir);
     }
 
@@ -135,10 +126,6 @@ protected:
 
     Engine engine;
     RenderSystem render;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SdlFonts> fonts;
-    std::unique_ptr<SdlDrawer> drawer;
     fs::path dir;
 };
 

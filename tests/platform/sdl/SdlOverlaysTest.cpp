@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "SoftwareCanvas.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/render/Screen.h"
@@ -26,15 +27,10 @@ using namespace platform;
 
 namespace {
 
-class SdlOverlaysTest : public ::testing::Test {
+class SdlOverlaysTest : public ::testing::Test, protected SoftwareCanvas {
 protected:
     static constexpr int kW = 320, kH = 180;
-    SdlOverlaysTest() {
-        TTF_Init();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        fonts = std::make_unique<SdlFonts>(renderer, "/usr/share/fonts/truetype/dejavu");
-        drawer = std::make_unique<SdlDrawer>(renderer, *fonts);
+    SdlOverlaysTest() : SoftwareCanvas(kW, kH) {
         HouseAdSettings s;
         s.latencySeconds = 0;
         s.closeButtonDelaySeconds = 1;
@@ -48,11 +44,6 @@ protected:
     }
     ~SdlOverlaysTest() override {
         std::filesystem::remove(std::filesystem::temp_directory_path() / ("nr_sdl_overlay_scores_" + std::to_string(::getpid()) + ".json"));
-        drawer.reset();
-        fonts.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        TTF_Quit();
     }
     void Frames(int n) { engine.Run(n, 0.02f); }
     SDL_Color DrawAndRead(int x, int y) {
@@ -75,10 +66,6 @@ protected:
     }
 
     Engine engine;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SdlFonts> fonts;
-    std::unique_ptr<SdlDrawer> drawer;
     std::shared_ptr<HouseAdNetwork> ads;
     std::shared_ptr<LocalGameService> service;
     SdlOverlays overlays;

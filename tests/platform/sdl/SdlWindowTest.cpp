@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "HoldXServer.h"
 #include "ScopedEnv.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
