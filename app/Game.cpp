@@ -30,6 +30,7 @@
 #include "platform/services/GameService.h"
 #include "platform/web/ServiceEndpoint.h"
 #include "scenery/FrameRateDisplay.h"
+#include "tools/autopilot/FrameTimes.h"
 #include "tools/autopilot/PilotRun.h"
 
 using namespace platform;
@@ -167,7 +168,11 @@ int RunGame(const Options& options) {
     if (options.autopilot) {
         prefs.SetReadOnly(true);
         pilot = std::make_unique<autopilot::PilotRun>(
-            autopilot::RunSettings{.idle = options.idlePilot, .wholeRun = options.run, .maxSeconds = options.maxSeconds});
+            autopilot::RunSettings{.idle = options.idlePilot,
+                                   .wholeRun = options.run,
+                                   .endless = options.endless,
+                                   .carryOn = options.carryOn,
+                                   .maxSeconds = options.maxSeconds});
         engine.AddSystem(pilot.get());
     }
     engine.LoadScene(scene);
@@ -176,6 +181,9 @@ int RunGame(const Options& options) {
     QuitSignals signals;
     const auto started = std::chrono::steady_clock::now();
     int frame = 0;
+    // The pilot's runs report the wall time of the game's frames: the loop's step and present, less the
+    // pilot's own looking and choosing, which no player's frame pays.
+    autopilot::FrameTimes frameTimes;
     while (options.frames < 0 || frame < options.frames) {
         if (int sig = QuitSignals::Received()) {
             Log::Info("novaraider: signal ", sig, ": quitting");
@@ -184,8 +192,12 @@ int RunGame(const Options& options) {
         if (!backend->PumpEvents(engine)) break;
         float dt = backend->FrameDelta();
         if (input.IsReplaying()) dt = input.ReplayFrameDelta().value_or(dt);
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.Step(dt);
         backend->Present(engine);
+        if (pilot)
+            frameTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count() -
+                           pilot->FrameCost());
         ++frame;
         prefs.SaveIfDue(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (engine.QuitRequested() || (pilot && pilot->Done())) break;
@@ -199,8 +211,10 @@ int RunGame(const Options& options) {
     if (pilot) {
         pilot->Finish();
         engine.RemoveSystem(pilot.get());
-        for (const auto& r : pilot->Results()) std::fprintf(stdout, "%s\n", autopilot::FormatResult(r).c_str());
+        for (const auto& line : autopilot::ReportLines(pilot->Results())) std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
+        // On stderr: stdout holds the results' lines only.
+        std::fprintf(stderr, "autopilot: %s\n", frameTimes.Format().c_str());
         return pilot->AllCleared() ? 0 : 1;
     }
     // The player was told when the save failed; scripts learn it here.

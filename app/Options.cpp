@@ -34,6 +34,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--run", o.run, "With --autopilot: play on from the level to the last one");
     app.add_option("--max-seconds", o.maxSeconds, "With --autopilot: game seconds before a level counts as not cleared")
         ->check(CLI::PositiveNumber);
+    app.add_option("--endless", o.endless, "With --autopilot: play the run to the last level, then this many endless repeats")
+        ->check(CLI::Range(0, 1000000));
+    app.add_flag("--carry-on", o.carryOn, "With --autopilot --run: after a level lost or out of time, go on with the next");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -55,10 +58,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         }
         o.seed = value;
     }
-    if ((o.idlePilot || o.run) && !o.autopilot) {
-        std::cerr << "novaraider: --idle-pilot and --run go with --autopilot\n";
+    if ((o.idlePilot || o.run || o.endless > 0 || o.carryOn) && !o.autopilot) {
+        std::cerr << "novaraider: --idle-pilot, --run, --endless and --carry-on go with --autopilot\n";
         return 2;
     }
+    if (o.endless > 0) o.run = true;
     if (!o.screenshot.empty() && o.headless) {
         std::cerr << "novaraider: --screenshot needs a window; it cannot be taken with --headless\n";
         return 2;

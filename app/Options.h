@@ -26,6 +26,8 @@ struct Options {
     bool idlePilot = false;        // ... with a pilot that does not move
     bool run = false;              // ... and the levels after it, to the last
     float maxSeconds = 180;        // game seconds a level may take under the pilot
+    int endless = 0;               // ... then this many endless-mode repeats (implies run)
+    bool carryOn = false;          // ... going on past a level lost or out of time
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help/--version, 2 on a bad option), or none to run.

@@ -38,6 +38,30 @@ TEST(LevelResultTest, OneLineOfKeyAndValueForEveryOutcome) {
     }
 }
 
+TEST(LevelResultTest, TheRepeatsOfEndlessModeHaveALineEachAfterTheLevels) {
+    using O = LevelResult::Outcome;
+    std::vector<LevelResult> results = {
+        {.level = 7, .outcome = O::Cleared, .time = 20, .damage = 5, .score = 100, .items = 1},
+        {.level = 8, .outcome = O::Cleared, .time = 30, .damage = 0, .score = 200, .items = 0},
+        {.level = 3, .outcome = O::Cleared, .time = 10, .damage = 1, .score = 300, .items = 2, .repeat = 1},
+        {.level = 4, .outcome = O::Lost, .time = 5.5f, .damage = 100, .score = 310, .items = 0, .repeat = 1},
+        {.level = 5, .outcome = O::Timeout, .time = 60, .damage = 0, .score = 400, .items = 1, .repeat = 1},
+        {.level = 3, .outcome = O::Unfinished, .time = 1.25f, .damage = 0, .score = 450, .items = 0, .repeat = 2},
+    };
+    EXPECT_EQ(autopilot::ReportLines(results),
+              (std::vector<std::string>{"level=7 result=cleared time=20.00 damage=5.0 score=100 items=1",
+                                        "level=8 result=cleared time=30.00 damage=0.0 score=200 items=0",
+                                        "repeat=1 result=lost time=75.50 damage=101.0 score=400 items=3 levels=1/3",
+                                        "repeat=2 result=unfinished time=1.25 damage=0.0 score=450 items=0 levels=0/1"}));
+    results.resize(3);
+    EXPECT_EQ(autopilot::ReportLines(results).back(),
+              "repeat=1 result=cleared time=10.00 damage=1.0 score=300 items=2 levels=1/1");
+    EXPECT_TRUE(autopilot::ReportLines({}).empty());
+}
+
+const std::regex kRepeatLine(
+    R"(repeat=\d+ result=(cleared|lost|timeout|unfinished) time=\d+\.\d\d damage=\d+\.\d score=-?\d+ items=\d+ levels=\d+/\d+)");
+
 class AutopilotRunTest : public ::testing::Test {
 protected:
     AutopilotRunTest() {
@@ -115,6 +139,47 @@ TEST_F(AutopilotRunTest, ARunGoesOnFromLevelToLevelWithALineEach) {
     EXPECT_EQ(lines[0].rfind("level=1 result=cleared", 0), 0u) << lines[0];
 }
 
+TEST_F(AutopilotRunTest, AnEndlessRunCarriesOnPastEveryLevelAndEndsAfterItsRepeats) {
+    // Two game seconds a level: none is cleared, so every level is followed by the next in a fresh
+    // scene, the last by the repeats' levels, each started where the controller puts it.
+    Options o = Pilot(8);
+    o.endless = 2;
+    o.carryOn = true;
+    o.run = true;
+    o.maxSeconds = 2;
+    int code = -1;
+    const auto lines = Play(o, code);
+    ASSERT_GE(lines.size(), 3u);
+    size_t levels = 0;
+    while (levels < lines.size() && std::regex_match(lines[levels], kLine)) {
+        EXPECT_EQ(lines[levels].rfind("level=" + std::to_string(8 + levels) + " result=timeout time=2.0", 0), 0u)
+            << lines[levels];
+        ++levels;
+    }
+    EXPECT_GE(levels, 1u);
+    ASSERT_EQ(lines.size(), levels + 2) << "one line a repeat after the levels";
+    for (int r = 1; r <= 2; ++r) {
+        const std::string& line = lines[levels + static_cast<size_t>(r) - 1];
+        EXPECT_TRUE(std::regex_match(line, kRepeatLine)) << line;
+        EXPECT_EQ(line.rfind("repeat=" + std::to_string(r) + " result=timeout ", 0), 0u) << line;
+        EXPECT_NE(line.find(" levels=0/"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" levels=0/0"), std::string::npos) << line;
+    }
+    EXPECT_EQ(code, 1);
+}
+
+TEST_F(AutopilotRunTest, WithoutCarryOnARunStopsAtItsFirstLevelNotCleared) {
+    Options o = Pilot(1);
+    o.endless = 1;
+    o.run = true;
+    o.maxSeconds = 1;
+    int code = -1;
+    const auto lines = Play(o, code);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("level=1 result=timeout", 0), 0u) << lines[0];
+    EXPECT_EQ(code, 1);
+}
+
 TEST_F(AutopilotRunTest, ASceneWithoutALevelEndsWithNoLineAndFails) {
     Options o = Pilot(1);
     o.scene = "CoreDemoScene";
@@ -129,6 +194,9 @@ TEST_F(AutopilotRunTest, ASceneWithoutALevelEndsWithNoLineAndFails) {
 TEST(AutopilotOptionsTest, ThePilotsFlagsNeedTheAutopilot) {
     for (std::vector<const char*> args : {std::vector<const char*>{"novaraider", "--idle-pilot"},
                                           std::vector<const char*>{"novaraider", "--run"},
+                                          std::vector<const char*>{"novaraider", "--endless", "10"},
+                                          std::vector<const char*>{"novaraider", "--carry-on"},
+                                          std::vector<const char*>{"novaraider", "--autopilot", "--endless", "-1"},
                                           std::vector<const char*>{"novaraider", "--autopilot", "--max-seconds", "0"}}) {
         Options o;
         testing::internal::CaptureStderr();
@@ -141,6 +209,13 @@ TEST(AutopilotOptionsTest, ThePilotsFlagsNeedTheAutopilot) {
     EXPECT_FALSE(ParseOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), o));
     EXPECT_TRUE(o.autopilot && o.idlePilot && o.run);
     EXPECT_FLOAT_EQ(o.maxSeconds, 30);
+
+    // Endless repeats come after the run to the last level, so they ask for the run.
+    args = {"novaraider", "--autopilot", "--endless", "10", "--carry-on"};
+    Options e;
+    EXPECT_FALSE(ParseOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), e));
+    EXPECT_TRUE(e.run && e.carryOn);
+    EXPECT_EQ(e.endless, 10);
 }
 
 } // namespace

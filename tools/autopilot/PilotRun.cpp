@@ -1,6 +1,7 @@
 #include "tools/autopilot/PilotRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "gameplay/ZARGameController.h"
@@ -9,6 +10,7 @@
 #include "platform/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "progress/LevelManager.h"
 #include "tools/autopilot/PadStick.h"
 
 using namespace platform;
@@ -25,6 +27,9 @@ ZAR::ZARGameController* Controller() {
     GameObject* gc = Engine::Current().FindWithTag("GameController");
     return gc ? gc->GetComponent<ZAR::ZARGameController>() : nullptr;
 }
+
+// Wave k of repeat r as one count that only grows as play goes on, across the repeats too.
+int Position(const ZAR::ZARGameController& gc) { return gc.currentWave + gc.WaveCount() * gc.endlessMode.repeatCount; }
 
 } // namespace
 
@@ -88,6 +93,50 @@ void PilotRun::PressContinue(float now) {
     }
 }
 
+void PilotRun::Begin(const ZAR::ZARGameController& gc, float now) {
+    position = Position(gc);
+    current = {.level = gc.currentWave + 1, .repeat = gc.endlessMode.repeatCount};
+    started = now;
+    waiting = false;
+    playing = true;
+}
+
+// Whether the level just ended (current) is the run's last.
+bool PilotRun::LastLevel(const ZAR::ZARGameController& gc) const {
+    if (!settings.wholeRun) return true;
+    const int n = gc.WaveCount();
+    if (current.level < n) return false;
+    const auto& e = gc.endlessMode;
+    return current.repeat >= settings.endless || !e.repeatAfterEnd || current.repeat >= e.repeatLimit ||
+           e.repeatFromWave < 0 || e.repeatFromWave >= n;
+}
+
+bool PilotRun::CarryOn(const ZAR::ZARGameController& gc) {
+    if (!settings.carryOn || LastLevel(gc)) return false;
+    const int n = gc.WaveCount();
+    const int from = gc.endlessMode.repeatFromWave;
+    int next = current.level; // the wave index after current's
+    int repeat = current.repeat;
+    if (next >= n) {
+        next = from;
+        ++repeat;
+    }
+    if (repeat > 0 && next < from) next = from;
+    // The controller starts a level beyond its waves inside a repeat: level k + n * r + 1 is wave
+    // repeatFromWave + k of repeat r (its spawns grown once for r, not once for each repeat before it).
+    LevelManager::levelNo = repeat == 0 ? next + 1 : next - from + n * repeat + 1;
+    Log::Info("autopilot: level ", current.level, " (repeat ", current.repeat, ") ", OutcomeName(current.outcome),
+              "; going on with wave ", next + 1, " of repeat ", repeat);
+    Engine::Current().LoadScene(Engine::Current().CurrentSceneName());
+    playing = waiting = false;
+    health = -1;
+    haveShip = pointerRested = tapDown = false;
+    stick = {};
+    PushStick(stick);
+    sceneSince = Time::realtimeSinceStartup();
+    return true;
+}
+
 void PilotRun::End(LevelResult::Outcome outcome, float now) {
     current.outcome = outcome;
     current.time = now - started;
@@ -113,6 +162,12 @@ void PilotRun::Keep() {
 }
 
 void PilotRun::EndFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    Play();
+    frameCost = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PilotRun::Play() {
     if (done) return;
     const float now = static_cast<float>(Time::time());
     const float dt = now - lastTime;
@@ -120,34 +175,36 @@ void PilotRun::EndFrame() {
     auto* gc = Controller();
     if (!gc) {
         // Not up yet, or not a level scene at all: then there is nothing to play.
-        if (!playing && Time::realtimeSinceStartup() > kNoLevelAfter) {
+        if (!playing && Time::realtimeSinceStartup() - sceneSince > kNoLevelAfter) {
             Log::Error("autopilot: no object tagged \"GameController\" with a ZARGameController in the scene; nothing to play");
             done = true;
         }
         return;
     }
+    if (settings.endless > 0 && !gc->endlessMode.repeatAfterEnd) {
+        if (!endlessTold)
+            Log::Warning("autopilot: the scene's endless mode is off (repeatAfterEnd false); the run turns it on");
+        endlessTold = true;
+        gc->endlessMode.repeatAfterEnd = true;
+    }
 
     if (!playing && !waiting) {
         // The controller has started once it is starting its first wave; a level is its starting wave.
         if (!gc->WaveIsCleared()) return;
-        playing = true;
-        wave = gc->currentWave;
-        current = {.level = wave + 1};
-        started = now;
+        Begin(*gc, now);
     }
 
     if (waiting) {
         // After a boss: the next level begins once the game goes on to it.
         if (!gc->isPaused) {
-            wave = gc->currentWave;
-            current = {.level = wave + 1};
-            started = now;
-            waiting = false;
-            playing = true;
+            Begin(*gc, now);
         } else if (now - started > settings.maxSeconds) {
-            current = {.level = gc->currentWave + 1};
+            // The level after the boss's never began.
+            const LevelResult boss = current;
+            current = {.level = boss.level + 1, .repeat = boss.repeat};
+            if (current.level > gc->WaveCount()) current = {.level = gc->endlessMode.repeatFromWave + 1, .repeat = boss.repeat + 1};
             End(LevelResult::Outcome::Timeout, now);
-            done = true;
+            if (!CarryOn(*gc)) done = true;
             return;
         } else {
             PressContinue(now);
@@ -156,10 +213,9 @@ void PilotRun::EndFrame() {
     }
 
     Keep();
-    if (gc->currentWave > wave) {
+    if (Position(*gc) > position) {
         End(LevelResult::Outcome::Cleared, now);
-        const bool last = gc->currentWave >= gc->WaveCount();
-        if (!settings.wholeRun || last) {
+        if (LastLevel(*gc)) {
             done = true;
             return;
         }
@@ -171,17 +227,14 @@ void PilotRun::EndFrame() {
             started = now;
             return;
         }
-        wave = gc->currentWave;
-        current = {.level = wave + 1};
-        started = now;
-        playing = true;
+        Begin(*gc, now);
     } else if (health == 0 || (health < 0 && !Engine::Current().FindWithTag("Player"))) {
         End(LevelResult::Outcome::Lost, now);
-        done = true;
+        if (!CarryOn(*gc)) done = true;
         return;
     } else if (now - started > settings.maxSeconds) {
         End(LevelResult::Outcome::Timeout, now);
-        done = true;
+        if (!CarryOn(*gc)) done = true;
         return;
     }
     Steer(dt);
