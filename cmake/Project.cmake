@@ -158,10 +158,11 @@ function(nr_generate_registration)
   target_link_libraries(nr_registration PUBLIC nr_options PRIVATE ${mods})
 endfunction()
 
-# nr_add_tests(name LIBS ...): one test executable of every .cpp in the current folder, registered
-# with CTest test by test.
+# nr_add_tests(name [SERIAL] LIBS ...): one test executable of every .cpp in the current folder, registered
+# with CTest test by test. SERIAL: its tests run alone (they play the game in real time beside other
+# processes, and a loaded machine would stretch their waits).
 function(nr_add_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -169,5 +170,9 @@ function(nr_add_tests name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE nr_options nr_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
   nr_precompile(${name} test)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  set(serial)
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${serial})
 endfunction()
