@@ -34,8 +34,13 @@ using namespace platform;
 int32_t GameScreenController::mNumberOfLoses = 0;
 
 namespace {
-// Bound to no screen: a later scene's barrier must not reach a screen that is gone.
-void AllObjectsStarted(GameObject*) { GameEventManager::TriggerGameStart(); }
+// Bound to no screen: a later scene's barrier must not reach a screen that is gone. It answers once: a
+// report after the barrier (the top bar lays itself out again on every resize) must not restart play
+// behind the options or after the game is over.
+void AllObjectsStarted(GameObject*) {
+    GameEventManager::MonoAllObjectWaitingHadBeenStarted.Unsubscribe(MonoStartedEvent::Free<&AllObjectsStarted>());
+    GameEventManager::TriggerGameStart();
+}
 // The tune comes from a generator of its own: a draw from the game's would shift every roll of a
 // level played from a seed (enemies, drops), and the music is no part of play.
 int PickTune(int tunes) {
