@@ -10,6 +10,7 @@ namespace ZAR::Types {
 
 struct EndlessMode {
     bool repeatAfterEnd = false;          // after the last wave, repeat instead of winning
+    bool winFirst = false;                // the repeats open only once the last wave has been won
     int repeatLimit = 999;                // repeats after which the level is won
     int repeatFromWave = 2;               // 0-based wave a repeat starts at
     int spawnIncrease = 3;                // extra spawns per entry for each repeat already made

@@ -37,6 +37,7 @@ namespace ZAR {
 namespace Types {
 void EndlessMode::Reflect(platform::RecordBuilder<EndlessMode>& b) {
     b.Field<&EndlessMode::repeatAfterEnd>()
+        .Field<&EndlessMode::winFirst>()
         .Field<&EndlessMode::repeatLimit>()
         .Field<&EndlessMode::repeatFromWave>()
         .Field<&EndlessMode::spawnIncrease>()
@@ -231,12 +232,21 @@ void ZARGameController::WaveCleared() {
         StartSequence(StartWave());
         return;
     }
-    if (!endlessMode.repeatAfterEnd || endlessMode.repeatCount >= endlessMode.repeatLimit) {
+    if (EndsAfterLastWave()) {
+        // The game is won here: the win is counted under the last level, and a game won once goes on
+        // into the repeats next time.
+        LevelManager::AddWinningGame(WaveCount());
         StartSequence(Victory());
         return;
     }
     if (saveProgress) SaveProgress();
     RepeatWave();
+}
+
+bool ZARGameController::EndsAfterLastWave() const {
+    const Types::EndlessMode& e = endlessMode;
+    if (!e.repeatAfterEnd || e.repeatCount >= e.repeatLimit) return true;
+    return e.winFirst && e.repeatCount == 0 && LevelManager::GetNumberOfWins(WaveCount()) <= 0;
 }
 
 void ZARGameController::RepeatWave() {

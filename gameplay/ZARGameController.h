@@ -78,6 +78,8 @@ public:
 
     int WaveCount() const;
     bool WaveIsCleared() const { return waveIsCleared; }
+    // Whether clearing the last wave now wins the game rather than starting a repeat.
+    bool EndsAfterLastWave() const;
     bool IsPlayerDead() const { return isPlayerDead; }
     const std::string& LeadingZeroes() const { return leadingZeroes; }
 

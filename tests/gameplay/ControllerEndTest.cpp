@@ -169,6 +169,28 @@ TEST_F(ControllerTest, ABossWaveRaisesTheBossEventHoldsPlayAndShowsItsScreenUnti
     EXPECT_EQ(Events(), (Strings{"BossDefeat", "GameOverWin", "GameOverScreen.GetInFocus"}));
 }
 
+// An endless level that opens its repeats only once won: the first clearing of the last wave wins the
+// game and counts the win under the last level; the next clearing goes on into the repeats.
+TEST_F(ControllerTest, TheFirstClearingOfTheLastWaveWinsAndTheNextRepeats) {
+    AddWave({{"spawnTime", 0.1}});
+    AddWave({{"spawnTime", 0.1}});
+    controller["endlessMode"] = {{"repeatAfterEnd", true}, {"winFirst", true}, {"repeatFromWave", 0}};
+    LevelManager::levelNo = 2;
+    LoadAndRun();
+    RunUntil([&] { return !Events().empty(); });
+    EXPECT_EQ(Events().front(), "GameOverWin");
+    EXPECT_EQ(gc->endlessMode.repeatCount, 0);
+    EXPECT_EQ(LevelManager::GetNumberOfWins(2), 1);
+
+    Events().clear();
+    LevelManager::levelNo = 2;
+    LoadAndRun();
+    LogCapture log;
+    RunUntil([&] { return gc->endlessMode.repeatCount == 1; });
+    EXPECT_TRUE(Events().empty()) << "a won game goes on into its repeats";
+    EXPECT_EQ(LevelManager::GetNumberOfWins(2), 1);
+}
+
 TEST_F(ControllerTest, TheWaveStartAndTheVictoryPlayTheirSoundsThroughTheSoundEffectsManager) {
     SoundFxManager::mInstance = nullptr;
     for (const char* name : {"waveStart", "win", "win2"})

@@ -187,6 +187,8 @@ void PilotRun::Play() {
         endlessTold = true;
         gc->endlessMode.repeatAfterEnd = true;
     }
+    // An endless run goes on past the last level whether or not this data directory has won the game.
+    if (settings.endless > 0) gc->endlessMode.winFirst = false;
 
     if (!playing && !waiting) {
         // The controller has started once it is starting its first wave; a level is its starting wave.

@@ -48,7 +48,7 @@ def P(path, look, speed=2.4, start=0):
 
 
 # Endless mode repeats from level 9 on, one more of every entry for each repeat made.
-ENDLESS = {"repeatAfterEnd": True, "repeatLimit": 999, "repeatFromWave": 8, "spawnIncrease": 1,
+ENDLESS = {"repeatAfterEnd": True, "winFirst": True, "repeatLimit": 999, "repeatFromWave": 8, "spawnIncrease": 1,
            "waveMessagePrefix": "LEVEL "}
 
 LEVELS = [
