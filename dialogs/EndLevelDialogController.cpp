@@ -179,7 +179,11 @@ void EndLevelDialogController::HandleButtonClick(GenericButton& button) {
     const std::string& name = button.gameObject().name;
     Engine& engine = Engine::Current();
     if (name == "ContinueButton") {
-        LevelManager::levelNo = LevelManager::GetLevelNumber(engine.CurrentSceneName());
+        // A scene named after a level gives its number; in "GameScene" a level is its starting wave and
+        // the level at hand is the one the game controller last wrote (one past the last after the
+        // final boss's continue), so the last level leads to the game-won screen.
+        if (const int32_t fromScene = LevelManager::GetLevelNumber(engine.CurrentSceneName()); fromScene >= 0)
+            LevelManager::levelNo = fromScene;
         Log::Info("LevelManager.levelNo=", LevelManager::levelNo);
         if (LevelManager::levelNo < static_cast<int>(LevelManager::levelPrefabs.size()))
             LevelLauncher::GoTo("LevelSelectScene");

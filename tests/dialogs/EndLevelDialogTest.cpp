@@ -6,6 +6,7 @@
 #include "DialogFixture.h"
 #include "dialogs/EndLevelDialogController.h"
 #include "dialogs/EndStarScript.h"
+#include "platform/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "progress/LevelManager.h"
@@ -114,6 +115,31 @@ TEST_F(EndLevelDialogTest, ButtonsWaitForTheCountThenLeaveThroughTheLoadingScree
     LoadingScreenController::nextSceneName.clear();
     d->HandleButtonClick(*buttons[3]); // share: nothing
     EXPECT_EQ(LoadingScreenController::nextSceneName, "");
+}
+
+// In "GameScene" a level is its starting wave: Continue reads the level at hand, so the last level (or
+// one past it, after the final boss's continue) ends on the game-won screen.
+TEST_F(EndLevelDialogTest, ContinueAfterTheLastLevelLeadsToTheGameWonScreen) {
+    struct Case {
+        int levelNo;
+        bool gameWon;
+    };
+    for (const Case c : {Case{1, false}, Case{26, false}, Case{27, true}, Case{28, true}}) {
+        SCOPED_TRACE(c.levelNo);
+        LoadingScreenController::nextSceneName.clear();
+        EndLevelDialogController* d = MakeDialog();
+        d->StartCounting(0, 0, 50);
+        Seconds(3.1f);
+        LevelManager::levelNo = c.levelNo;
+        LogCapture log;
+        d->HandleButtonClick(*buttons[0]);
+        EXPECT_EQ(LevelManager::levelNo, c.levelNo) << "a scene that names no level leaves the level alone";
+        EXPECT_EQ(LoadingScreenController::nextSceneName, c.gameWon ? "" : "LevelSelectScene");
+        EXPECT_EQ(log.Contains("GameWonScene"), c.gameWon) << log.Joined();
+        engine.Destroy(root);
+        buttons.clear();
+        Frames(1);
+    }
 }
 
 TEST_F(EndLevelDialogTest, EarnedStarsPopHalfASecondApart) {
