@@ -1,6 +1,7 @@
 // The road of a level through the executable, from committed input replays: a fresh install from the
-// first screen to a lost level and back to the title with the new best score; and level 8's boss
-// through its continue button into level 9, lost and restarted.
+// first screen to a lost level and back to the title with the new best score; level 8's boss through
+// its continue button into level 9, lost and restarted; and the last level bought, won and followed by
+// the game-won screen.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -78,6 +79,19 @@ protected:
         return e.contains(key) && e[key].contains("v") && e[key]["v"].is_number_integer() ? e[key]["v"].get<int>() : -1;
     }
 
+    // A save with levels 1 to 26 beaten and unlocked, the given carrots and a best score.
+    void PrepareSave(int coins) const {
+        nlohmann::json e = nlohmann::json::object();
+        for (int n = 1; n <= 26; ++n) {
+            e["level" + std::to_string(n) + "isUnlocked"] = {{"t", "int"}, {"v", 1}};
+            e["level" + std::to_string(n) + "isBeaten"] = {{"t", "int"}, {"v", 1}};
+        }
+        e["lastUnlockedLevelNumber"] = {{"t", "int"}, {"v", 26}};
+        e["coins"] = {{"t", "int"}, {"v", coins}};
+        e["level1"] = {{"t", "int"}, {"v", 52000}};
+        std::ofstream(dir / "data" / "prefs.json") << nlohmann::json{{"entries", e}, {"version", 1}}.dump();
+    }
+
     fs::path dir;
     std::string log;
 };
@@ -118,6 +132,46 @@ TEST_F(RoadTest, TheBossScreensContinueGoesOnToTheNextLevelAndALossRestartsIt) {
     EXPECT_EQ(Int(e, "level8isBeaten"), 1) << e.dump();
     EXPECT_EQ(Int(e, "level9isUnlocked"), 1) << e.dump();
     EXPECT_GE(Int(e, "level1"), 10000) << "the boss alone is worth 10000\n" << e.dump();
+}
+
+// The last level from a prepared save: bought on the world screen, launched on the next visit (which keeps
+// the scroll position), then won: the boss screen's continue, the end-of-level dialog's count and its
+// continue, and the game-won screen.
+TEST_F(RoadTest, TheLastLevelIsBoughtLaunchedAndWonAndTheGameEndsOnTheGameWonScreen) {
+    PrepareSave(45);
+    ASSERT_EQ(Run("world_last.nrinput", 1300, {"--scene", "LevelSelectScene", "--seed", "7"}), 0) << log;
+    std::string missing;
+    ASSERT_NE(InOrder({"Active button is now 25", "Active button is now 27", "LoadingScreenController nextSceneName=GameScene",
+                       "StartWave currentWave=26 LevelManager.levelNo=27"},
+                      missing),
+              std::string::npos)
+        << "missing, in order: " << missing << "\n" << log;
+    auto e = Entries();
+    EXPECT_EQ(Int(e, "level27isUnlocked"), 1) << e.dump();
+    EXPECT_EQ(Int(e, "lastUnlockedLevelNumber"), 27);
+    EXPECT_EQ(Int(e, "coins"), 5) << "level 27 costs 40 carrots";
+    EXPECT_FALSE(e.contains("lastWorldSelectScrollYPos")) << "a bought level launches without storing the scroll";
+
+    ASSERT_EQ(Run("world_last.nrinput", 1300, {"--scene", "LevelSelectScene", "--seed", "7"}), 0) << log;
+    e = Entries();
+    EXPECT_EQ(Int(e, "coins"), 5) << "an open level is launched for nothing";
+    EXPECT_TRUE(e.contains("lastWorldSelectScrollYPos")) << e.dump();
+
+    ASSERT_EQ(Run("game_won.nrinput", 5200, {"--scene", "GameScene", "--level", "27"}), 0) << log;
+    const size_t end = InOrder({"StartWave currentWave=26 LevelManager.levelNo=27", "ZARBossMusic::Start boss_final",
+                                "SetActiveButton ContinueLevelButton", "AddWinningGame levelNumber=27",
+                                "GamsScreenController::HandleButtonClick ContinueLevelButton", "StartCounting score=",
+                                "OnCountingCompleted sender=TotalScore", "SetActiveButton ContinueButton",
+                                "EndLevelDialogController HandleButtonClick", "LevelManager.levelNo=28",
+                                "screenController.musicAudioClip=title"},
+                               missing);
+    ASSERT_NE(end, std::string::npos) << "missing, in order: " << missing << "\n" << log;
+    EXPECT_EQ(log.find("GameWonScreenController::HandleButtonClick"), std::string::npos) << "the run ends on the game-won screen";
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    e = Entries();
+    EXPECT_EQ(Int(e, "level27isBeaten"), 1) << e.dump();
+    EXPECT_EQ(Int(e, "level27wins"), 1) << e.dump();
+    EXPECT_GE(Int(e, "level1"), 52000);
 }
 
 } // namespace

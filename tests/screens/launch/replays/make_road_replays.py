@@ -8,7 +8,13 @@ back to the title. The loads in between take a varying number of frames, hence b
 
 road_boss: level 8, the boss wave, started directly, on the level replays' boss run; after it, Return
 every half second presses the boss screen's continue button, which goes on to level 9, and after the
-defeat there the lost-level dialog's focused restart."""
+defeat there the lost-level dialog's focused restart.
+
+world_last and game_won: from a save with levels 1 to 26 beaten, the world screen's focus goes to level
+27, which Return buys (and on a second visit launches); then level 27 started directly on the level
+replays' final-boss run, and Return on a beat presses the boss screen's continue, then, once the score
+has been counted, the end-of-level dialog's continue, which leads to the game-won screen. The beats stop
+there: one more would press the game-won screen's back button."""
 
 FPS = 60
 
@@ -64,3 +70,20 @@ write("road_boss.nrinput", 5,
       ["Level 8, the boss wave: the level replays' boss run; then Return on a beat presses the boss",
        "screen's continue into level 9 and, after the defeat there, the lost-level dialog's restart."],
       events + beat(max(f for f, _ in events) + 120, 4200, "Return"))
+
+keys = []
+for i in range(14):
+    keys += [(20 + 30 * i, "key RightArrow down"), (24 + 30 * i, "key RightArrow up")]
+keys += [(440, "key DownArrow down"), (444, "key DownArrow up"), (470, "key Return down"), (474, "key Return up")]
+write("world_last.nrinput", 7,
+      ["The world screen from a save with levels 1 to 26 beaten: fourteen Right arrows and a Down take the",
+       "focus 1 -> 25 -> 27 over three pages; Return on level 27 buys it (or, once open, launches it)."],
+      keys)
+
+final = [l for l in open("../../../gameplay/replays/level27_final.nrinput").read().split("\n") if l[:1].isdigit()]
+events = [(int(l.split()[0]), " ".join(l.split()[1:])) for l in final]
+# The Dreadnought falls near frame 4170; its screen comes 4 s later, the dialog's count ends near 4880.
+write("game_won.nrinput", 5,
+      ["Level 27, the final wave: the level replays' final-boss run; then Return on a beat presses the boss",
+       "screen's continue and, once the score is counted, the end-of-level dialog's continue."],
+      events + beat(4288, 4890, "Return"))
