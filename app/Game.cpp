@@ -26,6 +26,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/pointer/PointerSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/GameService.h"
 #include "platform/web/ServiceEndpoint.h"
@@ -128,16 +129,25 @@ int RunGame(const Options& options) {
     RenderSystem render;
     engine.AddSystem(&render);
 
+    // The window's first size, for checks of other shapes ("720x1280"); the window stays resizable. A
+    // headless run takes it as its screen, so the same shapes can be played and recorded without one.
+    int askedWidth = 0, askedHeight = 0;
+    if (const char* size = std::getenv("NR_WINDOW_SIZE"))
+        if (std::sscanf(size, "%dx%d", &askedWidth, &askedHeight) != 2 || askedWidth <= 0 || askedHeight <= 0) {
+            Log::Warning("novaraider: NR_WINDOW_SIZE \"", size, "\" is not WIDTHxHEIGHT");
+            askedWidth = askedHeight = 0;
+        }
     std::unique_ptr<Backend> backend;
     if (!options.headless) {
         SdlOptions so;
         so.screenshotPath = options.screenshot;
         so.screenshotFrames = options.frames > 0 ? options.frames : 1;
         so.renderSystem = &render;
-        // The window's first size, for checks of other shapes ("720x1280"); the window stays resizable.
-        if (const char* size = std::getenv("NR_WINDOW_SIZE"))
-            if (std::sscanf(size, "%dx%d", &so.width, &so.height) != 2)
-                Log::Warning("novaraider: NR_WINDOW_SIZE \"", size, "\" is not WIDTHxHEIGHT");
+        if (options.fast) so.vsync = so.pace = false;
+        if (askedWidth > 0) {
+            so.width = askedWidth;
+            so.height = askedHeight;
+        }
         backend = MakeSdlBackend(so);
         if (!backend->Init(engine)) {
             if (!options.screenshot.empty()) {
@@ -151,6 +161,7 @@ int RunGame(const Options& options) {
     if (!backend) {
         backend = std::make_unique<HeadlessBackend>();
         if (!backend->Init(engine)) return 1;
+        if (askedWidth > 0) Screen::SetSize(askedWidth, askedHeight);
     }
 
     std::string scene = options.scene.empty() ? (options.autopilot ? "GameScene" : "FirstScene") : options.scene;
@@ -190,6 +201,7 @@ int RunGame(const Options& options) {
             break;
         }
         if (!backend->PumpEvents(engine)) break;
+        render.SetDrawing(frame >= options.drawFrom);
         float dt = backend->FrameDelta();
         if (input.IsReplaying()) dt = input.ReplayFrameDelta().value_or(dt);
         const auto frameStart = std::chrono::steady_clock::now();

@@ -22,6 +22,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* seedOpt = app.add_option("--seed", seed, "Seed the random generator, for a repeatable run (0 to 2^64-1)");
     app.add_option("--level", o.level, "Start the level scene at this wave (1-27)")->check(CLI::Range(1, 27));
     app.add_option("--screenshot", o.screenshot, "With --frames: write a PNG after the last frame and exit");
+    app.add_option("--draw-from", o.drawFrom, "In the window: play the frames before this one without drawing them")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--fast", o.fast, "In the window: frames as fast as the machine draws them, with no pacing or vsync");
     app.add_option("--record", o.record, "Record the input to this file");
     app.add_option("--replay", o.replay, "Feed the input recorded in this file");
     app.add_option("--service", o.service, "Use the maker's web service at this http(s) address");

@@ -16,6 +16,8 @@ struct Options {
     std::optional<uint64_t> seed;
     int level = -1;
     std::string screenshot;
+    int drawFrom = 0;  // in the window, frames before this one are played but not drawn
+    bool fast = false; // no frame pacing and no vsync in the window (replays at fixed frame times, checks)
     std::string record;
     std::string replay;
     std::string service; // the maker's web service; empty: assets/settings/service.json

@@ -11,7 +11,7 @@ namespace platform {
 
 void RenderSystem::EndFrame() {
     Build();
-    if (backend) backend->Render(list);
+    if (backend && drawing) backend->Render(list);
     SendVisibilityCalls();
 }
 

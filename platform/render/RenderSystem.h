@@ -26,6 +26,9 @@ public:
     void Build();
     const DrawList& List() const { return list; }
     void SetBackend(RenderBackend* b) { backend = b; }
+    // Off: the list is built and the visibility calls made as ever, but nothing is drawn (frames of a
+    // replay before the picture it is run for).
+    void SetDrawing(bool on) { drawing = on; }
 
 private:
     void SendVisibilityCalls();
@@ -45,6 +48,7 @@ private:
     };
     std::vector<SortKey> keys;
     RenderBackend* backend = nullptr;
+    bool drawing = true;
 };
 
 } // namespace platform

@@ -319,7 +319,7 @@ void SdlBackend::Present(Engine& engine) {
     }
     SDL_RenderPresent(renderer);
     // With vsync the present already waited for the display; the target rate may ask for less.
-    pacer->Pace(Time::targetFrameRate());
+    if (options.pace) pacer->Pace(Time::targetFrameRate());
 }
 
 std::string SdlBackend::TakeScreenshot() {

@@ -26,6 +26,7 @@ struct SdlOptions {
     int height = 720;
     bool fullscreen = false;     // desktop fullscreen from the start (F11 and Alt+Enter toggle it)
     bool vsync = true;
+    bool pace = true;            // hold frames to the target frame rate; off: as fast as the machine draws
     std::string screenshotPath;  // written after screenshotFrames frames (--frames), then the game is asked to quit
     int screenshotFrames = 1;    // values below 1 mean the first frame
     std::string renderDriver;    // empty: SDL's choice; "software" forces the software renderer
