@@ -119,6 +119,8 @@ int RunGame(const Options& options) {
     // The project's layer matrix keeps shots from testing against shots; without the file every layer meets every layer.
     const fs::path physicsSettings = engine.AssetRoot() / "settings" / "physics.json";
     if (std::error_code ec; fs::exists(physicsSettings, ec)) Physics2D::LoadSettings(physicsSettings);
+    // A replay must take the same frames as its recording did, whatever the machine's load.
+    if (!options.replay.empty() || !options.record.empty()) engine.SetSynchronousLoads(true);
     if (!options.replay.empty()) {
         if (!input.StartReplay(options.replay)) return 2;
         if (auto replaySeed = input.ReplaySeed()) Random::Seed(*replaySeed);

@@ -587,6 +587,7 @@ bool Engine::TemplateExists(std::string_view name) const { return parts->loader.
 void Engine::LoadScene(std::string_view name) { parts->loader.Load(name); }
 void Engine::LoadSceneData(std::shared_ptr<SceneData> data) { parts->loader.LoadData(std::move(data)); }
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view name) { return parts->loader.LoadAsync(name); }
+void Engine::SetSynchronousLoads(bool on) { parts->loader.SetSynchronous(on); }
 const Template* Engine::LoadTemplate(std::string_view name) { return parts->loader.LoadTemplate(name); }
 std::vector<std::string> Engine::ValidateFile(const std::filesystem::path& file) { return parts->loader.Validate(file); }
 

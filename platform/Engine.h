@@ -123,6 +123,9 @@ public:
     void LoadScene(std::string_view name);
     // Reads and parses off the main thread; the scene switches at the end of the frame it is ready in.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    // Background loads done on the main thread, ready at the end of the frame they are asked in
+    // (replays and recordings: the same frames on any machine).
+    void SetSynchronousLoads(bool on);
     // Builds a scene from data right now (tests and tools); replaces the current scene at the end of the frame.
     void LoadSceneData(std::shared_ptr<SceneData> data);
     const std::string& CurrentSceneName() const { return sceneName; }

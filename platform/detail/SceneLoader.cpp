@@ -77,6 +77,12 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(std::string_view name
         op->done = true;
         return op;
     }
+    if (synchronous) {
+        op->data = ReadData(*source, ScenePath(name), op->name);
+        op->progress = 0.9f;
+        readLoads.push_back(op);
+        return op;
+    }
     asyncLoads.push_back(op);
     // The thread holds the source, so replacing the engine's source mid-read is harmless.
     std::thread([op, src = source, path = ScenePath(name)] {
@@ -100,6 +106,12 @@ std::shared_ptr<SceneData> SceneLoader::TakePending() {
             ++i;
         }
     }
+    // Read this frame on the main thread: taken at the next frame's end.
+    for (auto& op : readLoads) {
+        op->ready = true;
+        asyncLoads.push_back(std::move(op));
+    }
+    readLoads.clear();
     return std::move(pending);
 }
 

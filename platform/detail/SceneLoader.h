@@ -38,6 +38,10 @@ public:
     void Load(std::string_view name);
     void LoadData(std::shared_ptr<SceneData> data);
     std::shared_ptr<SceneLoadOperation> LoadAsync(std::string_view name);
+    // On: a background load reads on the calling thread and is ready at the end of the frame after the
+    // one it was asked in (a frame of progress, as a quick read would show), so a replay takes the same
+    // frames however busy the machine is.
+    void SetSynchronous(bool on) { synchronous = on; }
     // The scene to switch to at the end of this frame (a background load that is ready counts), or null.
     std::shared_ptr<SceneData> TakePending();
 
@@ -65,6 +69,8 @@ private:
     std::shared_ptr<const AssetSource> source;
     std::shared_ptr<SceneData> pending;
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads;
+    bool synchronous = false;
+    std::vector<std::shared_ptr<SceneLoadOperation>> readLoads; // read in this frame, synchronously
     std::vector<std::unique_ptr<Template>> templates;
     std::map<std::string, std::vector<std::string>, std::less<>> refsOf;
     // By template: the templates it may not name, with the cycle each would close.

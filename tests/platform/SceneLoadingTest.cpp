@@ -155,6 +155,23 @@ TEST_F(SceneLoadingTest, BackgroundLoadReportsProgressAndSwitchesWhenDone) {
     EXPECT_TRUE(missing->Failed());
 }
 
+// Synchronous loads (replays): whatever the machine, a frame of progress, then the switch at the end of
+// the next frame.
+TEST_F(SceneLoadingTest, ASynchronousBackgroundLoadSwitchesAtTheEndOfTheNextFrame) {
+    Write("scenes/Small.json", R"({"objects": [{"name": "Only"}]})");
+    engine.SetSynchronousLoads(true);
+    auto op = engine.LoadSceneAsync("Small");
+    EXPECT_FALSE(op->IsDone());
+    Frames(1);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_EQ(engine.Find("Only"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(engine.CurrentSceneName(), "Small");
+    EXPECT_NE(engine.Find("Only"), nullptr);
+}
+
 TEST_F(SceneLoadingTest, ATemplateThatCopiesItselfIsCutWhereTheLoopClosesAndValidationSaysSo) {
     const auto breeder = [](const std::string& name, const std::string& child) {
         return R"({"object": {"name": ")" + name + R"(", "components": [{"type": "Breeder", "fields": {"child": ")" +
