@@ -1,5 +1,5 @@
 // The road of a level through the executable, from committed input replays: a fresh install from the
-// first screen to a lost level and back to the title with the new best score; level 8's boss through
+// first screen through level 1 to a loss on level 2 and back to the title with the new best score; level 8's boss through
 // its continue button into level 9, lost and restarted; and the last level bought, won and followed by
 // the game-won screen.
 #include <gtest/gtest.h>
@@ -96,14 +96,14 @@ protected:
     std::string log;
 };
 
-TEST_F(RoadTest, AFreshInstallGoesFromTheFirstScreenToALostLevelAndBackToTheTitleWithTheNewBest) {
-    ASSERT_EQ(Run("road_defeat.nrinput", 4100), 0) << log;
+TEST_F(RoadTest, AFreshInstallGoesFromTheFirstScreenThroughLevelOneToALossOnLevelTwoAndBackToTheTitleWithTheNewBest) {
+    ASSERT_EQ(Run("road_defeat.nrinput", 2000), 0) << log;
     std::string missing;
     const size_t end = InOrder({"FirstScreenController", "GDPRDialogController::ShowDialog",
                                 "TitleScreenController caption=HIGH SCORE:0",
                                 "LoadingScreenController nextSceneName=LevelSelectScene",
                                 "LoadingScreenController nextSceneName=GameScene", "StartWave currentWave=0 LevelManager.levelNo=1",
-                                "GameScreenController::ShowGameLostScreen", "LostLevelDialogController HandleButtonClick",
+                                "StartWave currentWave=1 LevelManager.levelNo=2", "GameScreenController::ShowGameLostScreen", "LostLevelDialogController HandleButtonClick",
                                 "LoadingScreenController nextSceneName=TitleScene", "TitleScreenController caption=HIGH SCORE:"},
                                missing);
     ASSERT_NE(end, std::string::npos) << "missing, in order: " << missing << "\n" << log;
@@ -114,6 +114,9 @@ TEST_F(RoadTest, AFreshInstallGoesFromTheFirstScreenToALostLevelAndBackToTheTitl
     EXPECT_EQ(log.compare(end, std::to_string(best).size(), std::to_string(best)), 0)
         << "the title shows the new best score " << best;
     EXPECT_EQ(Int(e, "level1isUnlocked"), 1);
+    EXPECT_EQ(Int(e, "level2isBeaten"), 1) << "reaching a level marks it";
+    EXPECT_EQ(log.find("StartWave currentWave=2"), std::string::npos) << "the run is lost on level 2";
+    EXPECT_EQ(log.find("GDPRDialogController::ShowDialog", end), std::string::npos) << "nothing is pressed on the title";
 }
 
 // Continue after the boss adds 1 to the level before the next wave starts; the next defeat shows the

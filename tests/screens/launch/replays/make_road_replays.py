@@ -2,9 +2,11 @@
 """Writes the replays of the road of a level (run from this folder: python3 make_road_replays.py).
 
 road_defeat: a fresh install. Return every half second answers the consent question, presses Play on
-the title and level 1 on the world screen; then the ship parks in the lower left corner and is rammed to
-pieces; once the lost-level dialog is up, Right and Return on a beat pick its quit button, which leads
-back to the title. The loads in between take a varying number of frames, hence beats and wide margins.
+the title and level 1 on the world screen; level 1 is played on the level replays' circling run until
+level 2 begins (frame 660), then the ship parks in the lower left corner and is rammed to pieces; once
+the lost-level dialog is up, Right and Return pick its quit button, which leads back to the title. The
+replays load their scenes on the main thread, so every load takes the same frames on any machine and
+the frames below hold.
 
 road_boss: level 8, the boss wave, started directly, on the level replays' boss run; after it, Return
 every half second presses the boss screen's continue button, which goes on to level 9, and after the
@@ -55,13 +57,23 @@ def write(path, seed, comment, events):
             f.write(f"{frame} {text}\n")
 
 
+# Level 1 begins at frame 225 here and at frame 2 when started directly: the circling run moves by 223.
+circling = [l for l in open("../../../gameplay/replays/level1_win.nrinput").read().split("\n") if l[:1].isdigit()]
+level1, held = [], set()
+for l in circling:
+    frame, text = int(l.split()[0]) + 223, " ".join(l.split()[1:])
+    if frame >= 660:
+        break
+    level1.append((frame, text))
+    (held.add if text.endswith("down") else held.discard)(text.split()[1])
+level1 += [(660, f"key {k} up") for k in sorted(held)]
 write("road_defeat.nrinput", 7,
-      ["A fresh install: consent, title, world screen and level 1 by Return on a beat; the ship parks and",
-       "is destroyed; Right and Return on a beat take the lost-level dialog's quit button to the title."],
-      beat(90, 1650, "Return")
-      + holds([(0.0, 3.0, "LeftArrow"), (0.0, 3.0, "DownArrow")], 1700)
-      + beat(3700, 3940, "RightArrow", step=40)
-      + beat(3700, 3940, "Return", step=40, at=20))
+      ["A fresh install: consent, title, world screen and level 1 by Return on a beat; level 1 cleared by",
+       "circling, then on level 2 the ship parks and is destroyed; Right and Return take the lost-level",
+       "dialog's quit button to the title."],
+      beat(90, 220, "Return") + level1
+      + holds([(0.0, 3.0, "LeftArrow"), (0.0, 3.0, "DownArrow")], 700)
+      + [(1500, "key RightArrow down"), (1502, "key RightArrow up"), (1520, "key Return down"), (1522, "key Return up")])
 
 # The level replays' boss run (the autopilot's stick), then Return on a beat once the boss has fallen.
 boss = [l for l in open("../../../gameplay/replays/level8_boss.nrinput").read().split("\n") if l[:1].isdigit()]
