@@ -5,6 +5,7 @@
 #include "dialogs/EndLevelDialogController.h"
 #include "dialogs/EndStarScript.h"
 #include "dialogs/GenericDialogController.h"
+#include "dialogs/MotionToggleButton.h"
 #include "dialogs/OptionsDialogController.h"
 #include "dialogs/PromoPopupController.h"
 #include "dialogs/TutorialDialogsController.h"
@@ -23,4 +24,5 @@ void RegisterDialogComponents() {
     platform::ComponentRegistry::Register<LostLevelDialogController>();
     platform::ComponentRegistry::Register<CantPlayLevelDialogController>();
     platform::ComponentRegistry::Register<DialogClosedSubscription>();
+    platform::ComponentRegistry::Register<MotionToggleButton>();
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "audio/SoundFxManager.h"
+#include "dialogs/MotionToggleButton.h"
 #include "dialogs/OptionsDialogController.h"
 #include "dialogs/PromoPopupController.h"
 #include "dialogs/TutorialDialogsController.h"
 #include "gameplay/GameEventManager.h"
+#include "gameplay/MotionComfort.h"
 #include "generated/RegisterFolders.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -134,6 +136,26 @@ TEST_F(GameDialogsTest, TurningSoundOffStoresItShowsTheToggleOffAndClosesInOneCl
     EXPECT_EQ(Preferences::GetString("soundIsOn", ""), "false");
     EXPECT_FALSE(o->mSoundToggle->IsOn());
     EXPECT_FALSE(o->IsVisible());
+}
+
+// The options' motion switch: it shows a stored strength without writing it, and switches the shake and
+// the flashes off and back to their designed strength together.
+TEST_F(GameDialogsTest, TheMotionToggleShowsTheStoredStrengthsAndSwitchesShakeAndFlashesTogether) {
+    ZAR::MotionComfort::SetShake(0.5f);
+    ZAR::MotionComfort::SetFlash(0);
+    GameObject* o = engine.CreateObject("MotionToggle");
+    for (const char* state : {"On", "Off"}) engine.CreateObject(state, &o->transform());
+    auto* t = o->AddComponent<MotionToggleButton>();
+    Frames(1);
+    EXPECT_TRUE(t->IsOn());
+    EXPECT_FLOAT_EQ(ZAR::MotionComfort::Shake(), 0.5f) << "shown, not stored";
+    t->HandleKeyDownFromNonTouch();
+    EXPECT_FALSE(t->IsOn());
+    EXPECT_EQ(ZAR::MotionComfort::Shake(), 0);
+    EXPECT_EQ(ZAR::MotionComfort::Flash(), 0);
+    t->HandleKeyDownFromNonTouch();
+    EXPECT_EQ(ZAR::MotionComfort::Shake(), 1);
+    EXPECT_EQ(ZAR::MotionComfort::Flash(), 1);
 }
 
 TEST_F(GameDialogsTest, TheOptionsNavigatorTakesKeysOnlyWhileTheDialogIsShown) {
