@@ -402,6 +402,22 @@ void Engine::SetObjectTag(GameObject& obj, std::string_view tag) {
     parts->tags.Add(obj);
 }
 
+namespace {
+// Room beyond the source's counts, so a reused list always fits and a child laid on later (a hit
+// flash) does not grow it.
+constexpr size_t kListRoom = 16, kChildListRoom = 32, kChildRoom = 4;
+// Freed lists and names kept for later copies: a scene's worth at most.
+constexpr size_t kSpares = 4096;
+} // namespace
+
+namespace {
+// The spare lists' own storage is taken once, whole, rather than grown on some later free.
+template <class T> void KeepSpare(std::vector<T>& spares, T&& item) {
+    if (spares.capacity() < kSpares) spares.reserve(kSpares);
+    spares.push_back(std::move(item));
+}
+} // namespace
+
 void Engine::FreeObject(GameObject& obj) {
     while (!obj.tf.children.empty()) FreeObject(*obj.tf.children.back()->object);
     parts->tags.Remove(obj);
@@ -417,15 +433,15 @@ void Engine::FreeObject(GameObject& obj) {
     }
     std::unique_ptr<GameObject> gone = parts->store.ReleaseObject(obj.id);
     gone->components.clear(); // its components die first, as in its destructor
-    // Its lists and name keep their storage for the next copy (a scene's worth at most).
-    constexpr size_t kSpares = 4096;
+    // Its lists and name keep their storage for the next copy; only lists with a copy's room are kept,
+    // as a smaller one would grow again when reused.
     Parts& p = *parts;
-    if (gone->components.capacity() && p.spareComponentLists.size() < kSpares)
-        p.spareComponentLists.push_back(std::move(gone->components));
-    if (gone->tf.children.capacity() && p.spareChildLists.size() < kSpares)
-        p.spareChildLists.push_back(std::move(gone->tf.children));
+    if (gone->components.capacity() >= kListRoom && p.spareComponentLists.size() < kSpares)
+        KeepSpare(p.spareComponentLists, std::move(gone->components));
+    if (gone->tf.children.capacity() >= kChildListRoom && p.spareChildLists.size() < kSpares)
+        KeepSpare(p.spareChildLists, std::move(gone->tf.children));
     if (gone->name.capacity() > std::string().capacity() && p.spareNames.size() < kSpares)
-        p.spareNames.push_back(std::move(gone->name));
+        KeepSpare(p.spareNames, std::move(gone->name));
 }
 
 // ---- look-ups
@@ -470,12 +486,6 @@ bool Engine::IsSequenceRunning(SequenceId id) const { return parts->scheduler.Is
 
 // ---- copies
 
-namespace {
-// Room beyond the source's counts, so a reused list always fits and a child laid on later (a hit
-// flash) does not grow it.
-constexpr size_t kListRoom = 16, kChildListRoom = 32, kChildRoom = 4;
-} // namespace
-
 void Engine::ReserveCopies(size_t copies) {
     Parts& p = *parts;
     constexpr size_t kNameRoom = 32;
@@ -483,6 +493,9 @@ void Engine::ReserveCopies(size_t copies) {
     while (p.spareChildLists.size() < copies) p.spareChildLists.emplace_back().reserve(kChildListRoom);
     while (p.spareNames.size() < copies) p.spareNames.emplace_back().reserve(kNameRoom);
     p.remap.objects.reserve(std::max(p.remap.objects.capacity(), copies));
+    p.queues.ReserveDestroys(copies);
+    std::vector<GameObject*>& roots = p.store.Roots();
+    roots.reserve(roots.size() + copies); // every copy may be a new root
 }
 
 GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapContext& remap) {
@@ -494,7 +507,8 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, RemapCon
     }
     name.assign(src.name);
     GameObject* obj = CreateObject(std::move(name), parent);
-    if (!src.components.empty() && !p.spareComponentLists.empty()) {
+    // Every copy gets a component list with room, an empty holder too (a component may be added later).
+    if (!p.spareComponentLists.empty()) {
         obj->components = std::move(p.spareComponentLists.back());
         p.spareComponentLists.pop_back();
     }

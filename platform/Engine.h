@@ -85,8 +85,9 @@ public:
     void SendMessageToAll(std::string_view name, const MessageArg& arg = {},
                           SendOptions options = SendOptions::DontRequireReceiver);
 
-    // Lays by the storage of `copies` object copies (lists, names), so that a copy made after warm-up
-    // finds it even when more objects live at once than were freed before. Tops up; never shrinks.
+    // Lays by the storage of `copies` object copies (lists, names, room among the roots and in the
+    // destroy queues), so that a copy made after warm-up finds it even when more objects live at once
+    // than were freed before. Tops up; never shrinks.
     void ReserveCopies(size_t copies);
 
     // --- the frame ---

@@ -67,6 +67,11 @@ public:
             destroyBatch.clear();
         }
     }
+    // Room for this many destroys in one frame; the queues and the batch swap storage, so all three get it.
+    void ReserveDestroys(size_t n) {
+        for (auto* v : {&destroyObjects, &destroyComps, &destroyBatch})
+            if (v->capacity() < n) v->reserve(n);
+    }
     // Scratch for the pre-order walk of a tree being destroyed; callers push after size() and shrink back.
     std::vector<SlotId>& TreeScratch() { return destroyTree; }
 

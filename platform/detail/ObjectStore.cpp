@@ -28,6 +28,8 @@ SlotId ObjectStore::AddObject(GameObject* obj) {
     } else {
         index = static_cast<uint32_t>(objects.size());
         objects.emplace_back();
+        // Every slot may come free at once: the free list grows with the slots, never on a release.
+        if (freeObjects.capacity() < objects.capacity()) freeObjects.reserve(objects.capacity());
     }
     objects[index].obj.reset(obj);
     ++live;
@@ -42,6 +44,7 @@ SlotId ObjectStore::AddComponent(Component* c) {
     } else {
         index = static_cast<uint32_t>(comps.size());
         comps.emplace_back();
+        if (freeComps.capacity() < comps.capacity()) freeComps.reserve(comps.capacity());
     }
     comps[index].c = c;
     return {index, comps[index].generation};

@@ -55,6 +55,9 @@ void Scheduler::Invoke(Component& c, std::string_view method, float delay) {
     } else {
         i = static_cast<uint32_t>(delayedCalls.size());
         delayedCalls.emplace_back();
+        // The lists that hold slot numbers grow with the slots, never when a call is done or moved.
+        for (auto* v : {&freeCalls, &callHeap, &deferred})
+            if (v->capacity() < delayedCalls.capacity()) v->reserve(delayedCalls.capacity());
     }
     delayedCalls[i] = {c.Id(), e, clock.time() + std::max(0.0f, delay), nextCallOrder++, clock.frameCount(), kNone,
                        c.pendingCalls};
@@ -141,6 +144,7 @@ SequenceId Scheduler::Start(SlotId owner, Sequence&& seq) {
     } else {
         index = static_cast<uint32_t>(sequences.size());
         sequences.emplace_back();
+        if (freeSequences.capacity() < sequences.capacity()) freeSequences.reserve(sequences.capacity());
     }
     sequences[index].handle = h;
     sequences[index].owner = owner;

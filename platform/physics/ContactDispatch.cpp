@@ -73,7 +73,9 @@ void ContactDispatch::Dispatch() {
 
 std::vector<ContactEvent>& ContactDispatch::OpenExits() {
     ++removals;
-    if (exitDepth == exitScratch.size()) exitScratch.emplace_back();
+    // A new list starts with room for a crowded collider's exits, so later removals do not grow it.
+    constexpr size_t kExitRoom = 64;
+    if (exitDepth == exitScratch.size()) exitScratch.emplace_back().reserve(kExitRoom);
     std::vector<ContactEvent>& exits = exitScratch[exitDepth];
     exits.clear();
     return exits;

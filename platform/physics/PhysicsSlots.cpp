@@ -23,6 +23,8 @@ int32_t PhysicsSlots::NewCollider() {
     } else {
         colliders.emplace_back();
         i = int32_t(colliders.size() - 1);
+        // Every slot may come free at once: the free list grows with the slots, never on a removal.
+        if (freeColliders.capacity() < colliders.capacity()) freeColliders.reserve(colliders.capacity());
     }
     ResetCollider(colliders[size_t(i)]);
     return i;

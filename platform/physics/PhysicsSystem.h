@@ -45,6 +45,10 @@ public:
 
     void FixedStep(float dt) override;
 
+    // Lays by room for this many contacts a step, so a crowd that grows after loading does not grow the
+    // lists in the middle of play. Tops up; never shrinks.
+    void ReserveContacts(size_t contacts) { triggerWorld.Reserve(contacts); }
+
     // Gravity and the layer matrix; changes apply from the next step.
     PhysicsSettings& Settings() { return settings; }
 

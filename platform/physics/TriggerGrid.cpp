@@ -32,7 +32,13 @@ void TriggerGrid::Build(const std::vector<Item>& in) {
     top = origin + b2Vec2(float(nx) * cell, float(ny) * cell);
     top = b2Max(top, all.upperBound);
 
-    cellStart.assign(size_t(nx) * size_t(ny) + 1, 0);
+    const size_t gridCells = size_t(nx) * size_t(ny);
+    if (cellStart.capacity() < gridCells + 1) {
+        // A field that widens grows the grid by twice what it needs, not a little every frame.
+        cellStart.reserve(2 * gridCells + 1);
+        fill.reserve(2 * gridCells);
+    }
+    cellStart.assign(gridCells + 1, 0);
     for (const Item& it : in) {
         int x0 = CellX(it.box.lowerBound.x), x1 = CellX(it.box.upperBound.x);
         int y0 = CellY(it.box.lowerBound.y), y1 = CellY(it.box.upperBound.y);
@@ -40,7 +46,10 @@ void TriggerGrid::Build(const std::vector<Item>& in) {
             for (int x = x0; x <= x1; ++x) ++cellStart[size_t(y * nx + x) + 1];
     }
     for (size_t i = 1; i < cellStart.size(); ++i) cellStart[i] += cellStart[i - 1];
-    items.resize(size_t(cellStart.back()));
+    // Room for twice a new peak, so a crowd that swells and ebbs does not grow it frame after frame.
+    const size_t count = size_t(cellStart.back());
+    if (items.capacity() < count) items.reserve(2 * count);
+    items.resize(count);
     fill.assign(cellStart.begin(), cellStart.end() - 1);
     for (const Item& it : in) {
         int x0 = CellX(it.box.lowerBound.x), x1 = CellX(it.box.upperBound.x);

@@ -9,6 +9,15 @@
 
 namespace platform {
 
+void TriggerWorld::Reserve(size_t contacts) {
+    for (auto* v : {&pairs.pairs, &newPairs})
+        if (v->capacity() < contacts) v->reserve(contacts);
+    for (auto* v : {&exits, &entersAndStays})
+        if (v->capacity() < contacts) v->reserve(contacts);
+    // One trigger's partners: a crowd around it, not every contact.
+    if (partners.capacity() < 1024) partners.reserve(1024);
+}
+
 void TriggerWorld::FindPairs() {
     BuildGrids();
     QueryTriggers();

@@ -23,6 +23,8 @@ public:
 
     // After the colliders' geometry is refreshed for the step.
     void FindPairs();
+    // Room for this many trigger contacts a step, laid by ahead of a peak (the pair lists swap storage).
+    void Reserve(size_t contacts);
 
     PairList& Pairs() { return pairs; }
     const std::vector<ContactEvent>& Exits() const { return exits; }

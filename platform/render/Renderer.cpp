@@ -40,8 +40,10 @@ Renderer::~Renderer() {
         ++r->holes;
     }
     constexpr size_t kSpares = 1024;
-    if (r && ownMaterial && mat.use_count() == 1 && r->spareMaterials.size() < kSpares)
+    if (r && ownMaterial && mat.use_count() == 1 && r->spareMaterials.size() < kSpares) {
+        if (r->spareMaterials.capacity() < kSpares) r->spareMaterials.reserve(kSpares); // once, not on a later free
         r->spareMaterials.push_back(std::move(mat));
+    }
 }
 
 void Renderer::Awake() {
