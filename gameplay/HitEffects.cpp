@@ -27,7 +27,8 @@ void HitEffects::LayFlash(GameObject& flash, Transform& owner, float hitZ) {
 }
 
 void HitEffects::SampleBar(Transform* bar, std::string_view state, float value, float max) {
-    if (!bar) return;
+    // A hit in the frame the enemy dies finds its bar on the way out, its fill already gone.
+    if (!bar || bar->gameObject().IsDestroyed()) return;
     auto* anim = bar->gameObject().GetComponent<Animation>();
     if (!anim) return;
     AnimationState* s = anim->GetState(state);

@@ -24,15 +24,17 @@ struct ShotPool {
     struct Entry {
         const Template* tmpl = nullptr;
         std::vector<Ref<ZARShot>> parked;
+        size_t made = 0; // shots of this template ever made: the most that can be parked at once
     };
     std::vector<Entry> entries;
 
-    std::vector<Ref<ZARShot>>& For(const Template* tmpl) {
+    Entry& EntryFor(const Template* tmpl) {
         for (auto& e : entries)
-            if (e.tmpl == tmpl) return e.parked;
-        entries.push_back({tmpl, {}});
-        return entries.back().parked;
+            if (e.tmpl == tmpl) return e;
+        entries.push_back({tmpl, {}, 0});
+        return entries.back();
     }
+    std::vector<Ref<ZARShot>>& For(const Template* tmpl) { return EntryFor(tmpl).parked; }
 };
 
 ShotPool& Pool() { return Engine::Current().FindOrAdd<ShotPool>(); }
@@ -82,7 +84,12 @@ GameObject* ZARShot::Spawn(const Template* tmpl, Vec3 position, Quat rotation) {
     }
     GameObject* obj = engine.Instantiate(*tmpl, position, rotation);
     if (!obj) return nullptr;
-    if (auto* shot = obj->GetComponent<ZARShot>()) shot->origin = tmpl;
+    if (auto* shot = obj->GetComponent<ZARShot>()) {
+        shot->origin = tmpl;
+        // A new shot is a new peak: the list it parks in later grows now, not at some later park.
+        ShotPool::Entry& e = Pool().EntryFor(tmpl);
+        if (++e.made > e.parked.capacity()) e.parked.reserve(2 * e.made);
+    }
     return obj;
 }
 
