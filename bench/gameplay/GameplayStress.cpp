@@ -144,8 +144,9 @@ int main(int argc, char** argv) {
                 bare ? " (bare: no effects, no deaths)" : "", measured, warmup, wanted, StressWave::kTurrets);
     std::printf("  on screen (min..max): enemies %d..%d, shots %d..%d, effects %d..%d, objects %d..%d\n", least.enemies,
                 most.enemies, least.shots, most.shots, least.effects, most.effects, least.objects, most.objects);
-    std::printf("  enemies destroyed and respawned while measured: %d (%.1f a second)\n", wave.Died() - diedAtStart,
-                (wave.Died() - diedAtStart) / (n * kFrame));
+    const int diedMeasured = measured > 0 ? wave.Died() - diedAtStart : 0;
+    std::printf("  enemies destroyed and respawned while measured: %d (%.1f a second)\n", diedMeasured,
+                diedMeasured / (n * kFrame));
     std::printf("  frame time ms: mean %.3f  p50 %.3f  p95 %.3f  p99 %.3f  max %.3f\n", sumMs / n, Percentile(ms, 0.5),
                 Percentile(ms, 0.95), Percentile(ms, 0.99), Percentile(ms, 1.0));
     std::printf("  heap allocations a frame: mean %.1f  p50 %.0f  p95 %.0f  max %.0f  frames with none: %d of %zu\n",
