@@ -12,6 +12,9 @@
 namespace {
 
 TEST(StressWaveTest, NoFrameAfterTheWarmUpAllocates) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer the pools and coroutine frames take their memory from the heap";
+#endif
     constexpr int kWarmUp = 300, kCounted = 240;
     StressWave wave(NR_BUILT_ASSETS, 300, false);
     for (int i = 0; i < kWarmUp; ++i) wave.Frame();
