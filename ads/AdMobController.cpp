@@ -227,9 +227,20 @@ void AdMobController::RequestBanner(bool isTopBanner) {
             view = network.CreateBannerView(unitId, size, 0, 0);
         }
         bannerView = view;
+        bannerIsTop = isTopBanner;
         AttachBannerHandlers(*view);
         view->LoadAd(createAdRequest());
     } catch (...) {
+    }
+}
+
+float AdMobController::VisibleTopBannerHeight() {
+    if (!bannerView || !bannerIsTop || !isBannerLoaded || !isBannerSetToVisibleByApp) return 0;
+    try {
+        const float h = bannerView->GetHeightInPixels();
+        return h > 0 ? h : 0;
+    } catch (...) {
+        return 0;
     }
 }
 

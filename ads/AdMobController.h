@@ -57,6 +57,9 @@ public:
     static void ShowBannerAd();
     static void ShowTopBannerAd();
     static void HideBannerAd();
+    // The height in pixels of the banner showing along the top edge, 0 when none shows there: screens
+    // that lay themselves out from the top edge start below it.
+    static float VisibleTopBannerHeight();
     static void DisposeBannerAd();
 
     // Loads an interstitial when the pacing allows and one is needed (every screen calls it as it starts).
@@ -133,6 +136,7 @@ private:
     static inline bool isRewardVideoShown = false;
     static inline float lastInterstitialTimestamp = 0;
     static inline float lastBannerTimestamp = 0;
+    static inline bool bannerIsTop = false;
     static std::shared_ptr<platform::BannerView> bannerView;
     static std::shared_ptr<platform::InterstitialAd> interstitial;
     static inline std::string outputMessage;

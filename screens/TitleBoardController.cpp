@@ -13,6 +13,7 @@
 #include "platform/tween/Tween.h"
 #include "progress/Util.h"
 #include "screens/BoxExtents.h"
+#include "screens/LayoutTop.h"
 #include "screens/SlidingBoard.h"
 #include "screens/TitleScreenController.h"
 #include "widgets/DifficultyButton.h"
@@ -57,12 +58,14 @@ void TitleBoardController::UpdateButtons() {
 }
 
 void TitleBoardController::Update() {
-    if (Screen::width() != lastScreenWidth || Screen::height() != lastScreenHeight) AdjustPosition();
+    if (Screen::width() != lastScreenWidth || Screen::height() != lastScreenHeight || LayoutTop() != laidOutTop)
+        AdjustPosition();
 }
 
 void TitleBoardController::AdjustPosition() {
     lastScreenWidth = Screen::width();
     lastScreenHeight = Screen::height();
+    laidOutTop = LayoutTop();
     Camera* cam = activeCamera.Get();
     if (!cam) cam = Camera::main();
     GameObject* quit = quitButton.Get();
@@ -72,9 +75,9 @@ void TitleBoardController::AdjustPosition() {
         Log::Warning("TitleBoardController: camera, quit icon or a toggle missing, layout skipped");
         return;
     }
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const Vec3 L = cam->ScreenToWorldPoint({0, h, 0});
-    const Vec3 R = cam->ScreenToWorldPoint({w, h, 0});
+    const float w = static_cast<float>(Screen::width());
+    const Vec3 L = cam->ScreenToWorldPoint({0, laidOutTop, 0});
+    const Vec3 R = cam->ScreenToWorldPoint({w, laidOutTop, 0});
     float left = L.x, right = R.x, top = R.y - 1.5f, topLeft = L.y - 1.5f;
     if (Util::isTV()) {
         left = L.x + 0.5f;

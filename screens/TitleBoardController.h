@@ -23,6 +23,7 @@ public:
     float quitButtonHeight = 0;
     int32_t lastScreenWidth = 0;
     int32_t lastScreenHeight = 0;
+    float laidOutTop = 0; // the top edge (pixels) of the last layout: below a top banner
     platform::Vec3 cameraOriginalPosition;
 
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "screens/TitleScreenController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -26,6 +27,7 @@
 #include "progress/LevelManager.h"
 #include "progress/Util.h"
 #include "screens/BoxExtents.h"
+#include "screens/LayoutTop.h"
 #include "screens/HelpBoardController.h"
 #include "screens/InfoBoardController.h"
 #include "screens/LoadingScreenController.h"
@@ -106,7 +108,9 @@ void TitleScreenController::Update() {
         if (BoardShown()) GotoMainMenu();
         else Util::CustomApplicationQuit();
     }
-    if (Screen::width() != lastScreenWidth || Screen::height() != lastScreenHeight) AdjustPosition();
+    if (Screen::width() != lastScreenWidth || Screen::height() != lastScreenHeight ||
+        LayoutTop() != laidOutTop)
+        AdjustPosition();
 }
 
 namespace {
@@ -123,6 +127,7 @@ void Place(GameObject* o, std::optional<float> x, std::optional<float> y, std::o
 void TitleScreenController::AdjustPosition() {
     lastScreenWidth = Screen::width();
     lastScreenHeight = Screen::height();
+    laidOutTop = LayoutTop();
     guiScaleVector = SignupScale(*this);
     Engine& e = Engine::Current();
     GameObject* guiCameraObject = e.Find("GUICamera");
@@ -133,10 +138,10 @@ void TitleScreenController::AdjustPosition() {
     }
     Util::FitAspectRatio(15, 10, cam);
     if (MusicManager* music = MusicManager::GetInstance()) music->SwapToDefaultMusic();
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float w = static_cast<float>(Screen::width());
     const Vec3 B = cam->ScreenToWorldPoint({0, 0, 0});
-    Vec3 L = cam->ScreenToWorldPoint({0, h, 0});
-    Vec3 R = cam->ScreenToWorldPoint({w, h, 0});
+    Vec3 L = cam->ScreenToWorldPoint({0, laidOutTop, 0});
+    Vec3 R = cam->ScreenToWorldPoint({w, laidOutTop, 0});
     if (Util::isTV()) {
         L.x += 0.5f;
         L.y -= 0.5f;

@@ -36,6 +36,7 @@ public:
     platform::Ref<TitleBoardController> titleBoardController;
     int32_t lastScreenWidth = 0;
     int32_t lastScreenHeight = 0;
+    float laidOutTop = 0; // the top edge (pixels) of the last layout: below a top banner
     static bool isMoreAppDialogOpen;
 
     // The caption under the title: "HIGH SCORE:" and the score as a 32-bit float in general form.

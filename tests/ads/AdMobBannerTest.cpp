@@ -73,3 +73,22 @@ TEST_F(AdMobTest, AnAdaptiveTopBannerFillsTheWidth) {
     ASSERT_EQ(network->CurrentScreen().banners.size(), 1u);
     EXPECT_EQ(network->CurrentScreen().banners[0].rect.width, 1280);
 }
+
+// What the title's layout makes room for: a banner showing along the top, and nothing else.
+TEST_F(AdMobTest, OnlyAShownTopBannerTakesRoomAtTheTop) {
+    EXPECT_EQ(AdMobController::VisibleTopBannerHeight(), 0);
+    AdMobController::ShowTopBannerAd();
+    EXPECT_EQ(AdMobController::VisibleTopBannerHeight(), 0) << "not loaded yet";
+    Frames(5);
+    ASSERT_EQ(network->CurrentScreen().banners.size(), 1u);
+    EXPECT_EQ(AdMobController::VisibleTopBannerHeight(), static_cast<float>(network->CurrentScreen().banners[0].rect.height));
+    EXPECT_GT(AdMobController::VisibleTopBannerHeight(), 0);
+    AdMobController::HideBannerAd();
+    EXPECT_EQ(AdMobController::VisibleTopBannerHeight(), 0);
+    AdMobController::DisposeBannerAd();
+    Seconds(61);
+    AdMobController::ShowBannerAd();
+    Frames(5);
+    ASSERT_EQ(network->CurrentScreen().banners.size(), 1u);
+    EXPECT_EQ(AdMobController::VisibleTopBannerHeight(), 0) << "a bottom banner leaves the top alone";
+}
