@@ -38,11 +38,17 @@ for size in 720x1280 1000x1000 1024x768 1280x720 2560x720; do
     out="-"
     [ "$key" = LeftArrow ] && out="$work/level-$size.png"
     args=(--scene GameScene --frames 240 --replay "$work/hold.nrinput" --data-dir "$work/data-$size" --log "$work/level.log")
-    [ "$out" != "-" ] && args+=(--screenshot "$out")
     rm -f "$work/level.log"
     export NR_WINDOW_SIZE="$size"
-    eval "$xvfb" "$build/app/novaraider" '"${args[@]}"' \
-      || { tail -n 20 "$work/level.log" >&2; exit 1; }
+    # One hold a shape in the window, with its picture; the other three on a headless screen of the same
+    # shape, where the same layout and the same ship are checked from the log without the drawing.
+    if [ "$out" != "-" ]; then
+      eval "$xvfb" "$build/app/novaraider" '"${args[@]}"' --screenshot "$out" \
+        || { tail -n 20 "$work/level.log" >&2; exit 1; }
+    else
+      "$build/app/novaraider" --headless "${args[@]}" >/dev/null \
+        || { tail -n 20 "$work/level.log" >&2; exit 1; }
+    fi
     python3 "$check" level "$out" "$work/level.log" "$w" "$h" "$key" \
       || { grep -E 'ScreenAnchor|ZARPlayer' "$work/level.log" >&2; exit 1; }
   done
