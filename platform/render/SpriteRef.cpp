@@ -1,29 +1,12 @@
 #include "platform/render/SpriteRef.h"
 
-#include <functional>
-#include <mutex>
-#include <unordered_set>
-
 #include "platform/Fields.h"
+#include "platform/NameTable.h"
 
 namespace platform {
 
-namespace {
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-} // namespace
-
-const std::string* SpriteRef::Intern(std::string_view n) {
-    // Sprite names are a finite set of asset names; scene files may be read on a loading thread.
-    static std::mutex lock;
-    static std::unordered_set<std::string, NameHash, std::equal_to<>> names{std::string()};
-    std::lock_guard<std::mutex> hold(lock);
-    auto it = names.find(n);
-    if (it == names.end()) it = names.emplace(n).first;
-    return &*it;
-}
+// Sprite names are a finite set of asset names, kept once with the engine's other names.
+const std::string* SpriteRef::Intern(std::string_view n) { return NameTable::Intern(n); }
 
 SpriteRef::SpriteRef(std::string_view n) : name(Intern(n)) {}
 

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "GameProcess.h"
 #include "ServiceProcess.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -36,24 +33,7 @@ protected:
                                          "--replay", std::string(NR_LAUNCH_REPLAYS) + "/first_launch.nrinput",
                                          "--data-dir", (dir / "data").string(), "--log", logFile.string(),
                                          "--service", service};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(logFile);
-        std::stringstream s;
-        s << in.rdbuf();
-        log = s.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunGameProcess(std::move(args), logFile, log);
     }
     // Where the line first appears after `from`, or npos.
     size_t At(const std::string& fragment, size_t from = 0) const { return log.find(fragment, from); }

@@ -3,20 +3,18 @@
 // its continue button into level 9, lost and restarted; and the last level bought, won and followed by
 // the game-won screen.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "GameProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -38,24 +36,7 @@ protected:
                                          "--replay", std::string(NR_LAUNCH_REPLAYS) + "/" + replay,
                                          "--data-dir", (dir / "data").string(), "--log", logFile.string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(logFile);
-        std::stringstream s;
-        s << in.rdbuf();
-        log = s.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunGameProcess(std::move(args), logFile, log);
     }
     // Each line after the one before, in order; the position of the last, or npos with the first missing.
     size_t InOrder(const std::vector<std::string>& lines, std::string& missing) const {
