@@ -37,6 +37,8 @@ protected:
 
     ScreenTest() {
         RegisterFolders();
+        // Loads read on the main thread: a scene switches at a known frame, never under a pointer a test holds.
+        engine.SetSynchronousLoads(true);
         dir = std::filesystem::temp_directory_path() /
               ("nr_screens_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);

@@ -28,7 +28,7 @@ protected:
         Frames(1);
     }
     LoadingScreenController* Loading() const { return engine.FindObjectOfType<LoadingScreenController>(); }
-    // Frames until the scene is current (the load reads on another thread); -1 after 10 s of wall time.
+    // Frames until the scene is current; -1 after 10 s of wall time.
     int FramesUntilScene(const std::string& name) {
         int frames = 0;
         return FramesUntil([&] { return ++frames > 1 && engine.CurrentSceneName() == name; }) ? frames : -1;
