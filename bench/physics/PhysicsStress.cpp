@@ -8,6 +8,7 @@
 //   peer=box2d variant=sensors    one kinematic body and sensor circle a shot (skipped past 10,000 shots,
 //                                 where a run takes minutes)
 // Usage: PhysicsStress [E S [F [R [W]]]]   (W, the warm-up frames, may be 0).
+// NR_STRESS_ONLY=ours (or box2d) runs one peer alone, for a profiler.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -488,7 +489,17 @@ int main(int argc, char** argv) {
         }
         configs.push_back(c);
     }
+    const char* only = std::getenv("NR_STRESS_ONLY");
+    const std::string peer = only ? only : "";
     for (const Config& c : configs) {
+        if (peer == "ours") {
+            Report("ours", "dynamic", c, RunDynamic);
+            continue;
+        }
+        if (peer == "box2d") {
+            Report("box2d", "query", c, RunBox2DQuery);
+            continue;
+        }
         const RunResult ours = Report("ours", "dynamic", c, RunDynamic);
         Report("ours", "kinematic", c, RunKinematic);
         const RunResult query = Report("box2d", "query", c, RunBox2DQuery);
