@@ -5,6 +5,7 @@ namespace platform {
 void TriggerGrid::Build(const std::vector<Item>& in) {
     nx = ny = 0;
     items.clear();
+    entries.clear();
     if (in.empty()) return;
     b2AABB all = in[0].box;
     double sizeSum = 0;
@@ -48,14 +49,22 @@ void TriggerGrid::Build(const std::vector<Item>& in) {
     for (size_t i = 1; i < cellStart.size(); ++i) cellStart[i] += cellStart[i - 1];
     // Room for twice a new peak, so a crowd that swells and ebbs does not grow it frame after frame.
     const size_t count = size_t(cellStart.back());
-    if (items.capacity() < count) items.reserve(2 * count);
+    if (items.capacity() < count) {
+        items.reserve(2 * count);
+        entries.reserve(2 * count);
+    }
     items.resize(count);
+    entries.resize(count);
     fill.assign(cellStart.begin(), cellStart.end() - 1);
     for (const Item& it : in) {
         int x0 = CellX(it.box.lowerBound.x), x1 = CellX(it.box.upperBound.x);
         int y0 = CellY(it.box.lowerBound.y), y1 = CellY(it.box.upperBound.y);
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) items[size_t(fill[size_t(y * nx + x)]++)] = it;
+            for (int x = x0; x <= x1; ++x) {
+                const size_t k = size_t(fill[size_t(y * nx + x)]++);
+                items[k] = it;
+                entries[k] = {it.box, x0, y0};
+            }
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A uniform grid over one layer's colliders, rebuilt every physics step: cells about the size of the
 // layer's average collider, items counting-sorted into one array. Query visits each item overlapping
-// a box once.
+// a box once, handing it the item.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -15,9 +15,18 @@ namespace platform {
 
 class TriggerGrid {
 public:
+    // What a trigger's query needs of a collider, so the query never reads the collider's slot.
     struct Item {
+        enum : uint8_t { kTrigger = 1, kCircle = 2, kSweep = 4 };
         int32_t slot;
         b2AABB box;
+        uint32_t gen = 0;
+        int32_t body = -1;
+        uint32_t object = 0; // the object's slot index: unique among live objects
+        b2Vec2 center{0, 0};
+        float radius = 0;
+        uint8_t flags = 0;
+        uint8_t layer = 0;
     };
 
     void Build(const std::vector<Item>& items);
@@ -30,17 +39,17 @@ public:
         if (box.upperBound.x < origin.x || box.upperBound.y < origin.y || box.lowerBound.x > top.x ||
             box.lowerBound.y > top.y)
             return;
+        const Entry* en = entries.data();
+        const Item* it = items.data();
+        const int32_t* start = cellStart.data();
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const int cell = y * nx + x;
-                for (int32_t i = cellStart[size_t(cell)], e = cellStart[size_t(cell) + 1]; i < e; ++i) {
-                    const Item& it = items[size_t(i)];
-                    if (!b2TestOverlap(box, it.box)) continue;
+                for (int32_t i = start[cell], e = start[cell + 1]; i < e; ++i) {
+                    if (!b2TestOverlap(box, en[i].box)) continue;
                     // Report a pair only in the cell holding the corner where both boxes begin.
-                    if (CellX(std::max(box.lowerBound.x, it.box.lowerBound.x)) != x ||
-                        CellY(std::max(box.lowerBound.y, it.box.lowerBound.y)) != y)
-                        continue;
-                    f(it.slot);
+                    if (std::max(x0, en[i].cx) != x || std::max(y0, en[i].cy) != y) continue;
+                    f(it[i]);
                 }
             }
         }
@@ -53,7 +62,13 @@ private:
     float inv = 1;
     b2Vec2 origin{0, 0}, top{0, 0};
     int nx = 0, ny = 0;
+    // The box and first cell of each entry, scanned by queries; the item beside it, read on a hit.
+    struct Entry {
+        b2AABB box;
+        int32_t cx, cy;
+    };
     std::vector<int32_t> cellStart;
+    std::vector<Entry> entries;
     std::vector<Item> items;
     std::vector<int32_t> fill;
 };

@@ -24,20 +24,40 @@ void TriggerWorld::FindPairs() {
     ComparePairs();
 }
 
-// Grids only for the layers some trigger meets.
+TriggerGrid::Item TriggerWorld::ItemOf(int32_t index, const ColliderSlot& s) {
+    TriggerGrid::Item it{index, s.aabb};
+    it.gen = s.gen;
+    it.body = s.body;
+    it.object = s.object.index;
+    it.center = s.center;
+    it.radius = s.radius;
+    it.layer = s.layer;
+    it.flags = uint8_t((s.trigger ? TriggerGrid::Item::kTrigger : 0) | (s.circle ? TriggerGrid::Item::kCircle : 0) |
+                       (s.sweep ? TriggerGrid::Item::kSweep : 0));
+    return it;
+}
+
+// Grids only for the layers some trigger meets: the triggers first, then what they may meet.
 void TriggerWorld::BuildGrids() {
     triggers.clear();
     for (auto& items : layerItems) items.clear();
     uint32_t queried = 0;
     for (size_t i = 0; i < slots.colliders.size(); ++i) {
         ColliderSlot& s = slots.colliders[i];
-        if (!s.used || !s.valid) continue;
-        s.sweep = s.trigger && s.body >= 0 && slots.bodies[size_t(s.body)].bullet;
-        layerItems[s.layer].push_back({int32_t(i), s.aabb});
-        if (s.trigger) {
-            triggers.push_back(int32_t(i));
-            queried |= settings.LayerCollisionMask(s.layer);
-        }
+        if (!s.used || !s.valid || !s.trigger) continue;
+        s.sweep = s.body >= 0 && slots.bodies[size_t(s.body)].bullet;
+        triggers.push_back(ItemOf(int32_t(i), s));
+        queried |= settings.LayerCollisionMask(s.layer);
+    }
+    if (triggers.empty()) {
+        builtLayers = 0;
+        return;
+    }
+    for (size_t i = 0; i < slots.colliders.size(); ++i) {
+        ColliderSlot& s = slots.colliders[i];
+        if (!s.used || !s.valid || !((queried >> s.layer) & 1u)) continue;
+        if (!s.trigger) s.sweep = false;
+        layerItems[s.layer].push_back(ItemOf(int32_t(i), s));
     }
     builtLayers = 0;
     for (int l = 0; l < Physics2D::kLayerCount; ++l) {
@@ -49,32 +69,39 @@ void TriggerWorld::BuildGrids() {
 
 void TriggerWorld::QueryTriggers() {
     newPairs.clear();
-    for (int32_t t : triggers) {
-        const ColliderSlot& ts = slots.colliders[size_t(t)];
-        b2AABB box = ts.aabb;
-        if (ts.sweep) box.Combine(ts.shape.ComputeAABB(ts.prevXf));
+    using Item = TriggerGrid::Item;
+    for (const Item& ts : triggers) {
+        const int32_t t = ts.slot;
+        b2AABB box = ts.box;
+        if (ts.flags & Item::kSweep) {
+            const ColliderSlot& s = slots.colliders[size_t(t)];
+            box.Combine(s.shape.ComputeAABB(s.prevXf));
+        }
         partners.clear();
-        auto visit = [&](int32_t c) {
+        auto visit = [&](const Item& cs) {
+            const int32_t c = cs.slot;
             if (c == t) return;
-            const ColliderSlot& cs = slots.colliders[size_t(c)];
-            if (cs.trigger && c < t) return; // the lower of two triggers reports their pair
+            if ((cs.flags & Item::kTrigger) && c < t) return; // the lower of two triggers reports their pair
             if (cs.object == ts.object) return;
             if (ts.body >= 0 && ts.body == cs.body) return;
-            if (Overlaps(ts, cs)) partners.push_back(c);
+            if (Overlaps(ts, cs)) partners.push_back({c, cs.gen});
         };
         for (uint32_t m = settings.LayerCollisionMask(ts.layer) & builtLayers; m; m &= m - 1)
             grids[std::countr_zero(m)].Query(box, visit);
-        std::sort(partners.begin(), partners.end());
-        for (int32_t c : partners) newPairs.push_back({PairKey(t, c), ts.gen, slots.colliders[size_t(c)].gen, 0});
+        std::sort(partners.begin(), partners.end(), [](const Partner& a, const Partner& b) { return a.slot < b.slot; });
+        for (const Partner& c : partners) newPairs.push_back({PairKey(t, c.slot), ts.gen, c.gen, 0});
     }
 }
 
-bool TriggerWorld::Overlaps(const ColliderSlot& a, const ColliderSlot& b) const {
-    if (a.circle && b.circle && !a.sweep && !b.sweep) {
-        b2Vec2 d = a.center - b.center;
-        float r = a.radius + b.radius;
+bool TriggerWorld::Overlaps(const TriggerGrid::Item& ia, const TriggerGrid::Item& ib) const {
+    using Item = TriggerGrid::Item;
+    if ((ia.flags & ib.flags & Item::kCircle) && !((ia.flags | ib.flags) & Item::kSweep)) {
+        b2Vec2 d = ia.center - ib.center;
+        float r = ia.radius + ib.radius;
         return d.LengthSquared() < r * r;
     }
+    const ColliderSlot& a = slots.colliders[size_t(ia.slot)];
+    const ColliderSlot& b = slots.colliders[size_t(ib.slot)];
     for (const ShapePiece& pa : a.shape.pieces)
         for (const ShapePiece& pb : b.shape.pieces)
             if (b2TestOverlap(&pa.shape(), 0, &pb.shape(), 0, a.xf, b.xf)) return true;
@@ -107,10 +134,10 @@ ContactEvent TriggerWorld::EventOf(const ContactPair& p, ContactKind kind) const
     return e;
 }
 
-bool TriggerWorld::WantsStay(const ContactPair& p) const {
+bool TriggerWorld::Wants(const ContactPair& p, uint32_t call) const {
     const Collider2D* a = slots.colliders[size_t(PairKeyA(p.key))].ptr;
     const Collider2D* b = slots.colliders[size_t(PairKeyB(p.key))].ptr;
-    return ((a->gameObject().ComponentCalls() | b->gameObject().ComponentCalls()) & kCallTriggerStay2D) != 0;
+    return ((a->gameObject().ComponentCalls() | b->gameObject().ComponentCalls()) & call) != 0;
 }
 
 // Compare with the last step's pairs: both sorted by key.
@@ -118,8 +145,9 @@ void TriggerWorld::ComparePairs() {
     exits.clear();
     entersAndStays.clear();
     std::vector<ContactPair>& old = pairs.pairs;
+    // An exit or a stay neither object has a receiver for is no event at all.
     auto exitOf = [&](const ContactPair& p) {
-        if (!p.delivered) return;
+        if (!p.delivered || !Wants(p, kCallTriggerExit2D)) return;
         ContactEvent e = EventOf(p, ContactKind::TriggerExit);
         e.sides = p.delivered;
         exits.push_back(e);
@@ -143,9 +171,8 @@ void TriggerWorld::ComparePairs() {
             ContactPair& n = newPairs[j];
             if (o.genA == n.genA && o.genB == n.genB) n.delivered = o.delivered;
             else exitOf(o);
-            // Half delivered: one side left mid-call and is on its way out; it gets neither. A stay
-            // neither object has a receiver for is no event at all.
-            if (n.delivered == 0 || (n.delivered == 3 && WantsStay(n))) enterOrStay(n, int32_t(j), n.delivered == 3);
+            // Half delivered: one side left mid-call and is on its way out; it gets neither.
+            if (n.delivered == 0 || (n.delivered == 3 && Wants(n, kCallTriggerStay2D))) enterOrStay(n, int32_t(j), n.delivered == 3);
             ++j;
         }
     }

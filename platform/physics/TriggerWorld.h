@@ -35,20 +35,25 @@ private:
     void BuildGrids();
     void QueryTriggers();
     void ComparePairs();
-    bool Overlaps(const ColliderSlot& a, const ColliderSlot& b) const;
+    static TriggerGrid::Item ItemOf(int32_t index, const ColliderSlot& s);
+    bool Overlaps(const TriggerGrid::Item& a, const TriggerGrid::Item& b) const;
     ContactEvent EventOf(const ContactPair& p, ContactKind kind) const;
-    bool WantsStay(const ContactPair& p) const;
+    bool Wants(const ContactPair& p, uint32_t call) const;
 
     PhysicsSlots& slots;
     const PhysicsSettings& settings;
     PairList pairs;
 
     // scratch, kept for its capacity
-    std::vector<int32_t> triggers;
+    std::vector<TriggerGrid::Item> triggers;
     std::vector<TriggerGrid::Item> layerItems[Physics2D::kLayerCount];
     TriggerGrid grids[Physics2D::kLayerCount];
     uint32_t builtLayers = 0;
-    std::vector<int32_t> partners;
+    struct Partner {
+        int32_t slot;
+        uint32_t gen;
+    };
+    std::vector<Partner> partners;
     std::vector<ContactPair> newPairs;
     std::vector<ContactEvent> exits, entersAndStays;
 };

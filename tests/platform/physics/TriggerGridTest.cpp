@@ -31,8 +31,8 @@ TEST(TriggerGridTest, FarAndInfinitePositionsStillFindTheirItems) {
         TriggerGrid grid;
         grid.Build({{1, Box(0, 0, 1)}, {2, c.far}});
         std::vector<int32_t> nearOrigin, nearFar;
-        grid.Query(Box(0, 0, 0.5f), [&](int32_t slot) { nearOrigin.push_back(slot); });
-        grid.Query(c.far, [&](int32_t slot) { nearFar.push_back(slot); });
+        grid.Query(Box(0, 0, 0.5f), [&](const TriggerGrid::Item& it) { nearOrigin.push_back(it.slot); });
+        grid.Query(c.far, [&](const TriggerGrid::Item& it) { nearFar.push_back(it.slot); });
         EXPECT_NE(std::find(nearOrigin.begin(), nearOrigin.end(), 1), nearOrigin.end());
         EXPECT_NE(std::find(nearFar.begin(), nearFar.end(), 2), nearFar.end());
     }
