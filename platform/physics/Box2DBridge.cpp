@@ -194,19 +194,23 @@ void Box2DBridge::SyncBodiesIn(float dt) {
             b.massDirty = true;
         }
 
-        // Game code moved the transform since the last step: the body jumps there.
+        // Game code moved the transform since the last step: the body jumps there. A transform
+        // untouched since we last wrote or read it is where the body is.
         Transform& t = rb->transform();
-        Vec3 p = t.position();
-        if (!Finite(p)) continue;
-        b2Rot r = RotationOf(t.rotation());
-        bool turned = RotMoved(r, b.rot);
-        if (Moved(p.x, b.pos.x) || Moved(p.y, b.pos.y) || turned) {
-            if (turned) {
-                b.angle = b2Atan2(r.s, r.c);
-                b.rot = r;
+        if (t.Version() != b.tfVersion) {
+            Vec3 p = t.position();
+            if (!Finite(p)) continue;
+            b2Rot r = RotationOf(t.rotation());
+            bool turned = RotMoved(r, b.rot);
+            if (Moved(p.x, b.pos.x) || Moved(p.y, b.pos.y) || turned) {
+                if (turned) {
+                    b.angle = b2Atan2(r.s, r.c);
+                    b.rot = r;
+                }
+                body->SetTransform(b2Vec2(p.x, p.y), b.angle);
+                b.pos = body->GetPosition();
             }
-            body->SetTransform(b2Vec2(p.x, p.y), b.angle);
-            b.pos = body->GetPosition();
+            b.tfVersion = t.Version();
         }
 
         auto& st = rb->state.value;
@@ -399,6 +403,7 @@ void Box2DBridge::SyncBodiesOut() {
         }
         b.pos = pos;
         b.angle = angle;
+        b.tfVersion = t.Version();
     }
 }
 

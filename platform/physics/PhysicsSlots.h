@@ -51,6 +51,7 @@ struct BodySlot {
     b2Body* body = nullptr;
     std::vector<int32_t> colliders;
     b2Vec2 pos{0, 0};
+    uint32_t tfVersion = 0; // the transform's version when pos and rot last matched it
     b2Rot rot;
     float angle = 0;
     RigidbodyType2D type = RigidbodyType2D::Dynamic;
