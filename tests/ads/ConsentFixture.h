@@ -104,8 +104,9 @@ protected:
         if (c && !url.empty()) c->url = url; // before its first frame, where the fetch starts
         return c;
     }
-    // Steps frames, giving the web worker real time, until done() or realSeconds have passed.
-    bool RunUntil(const std::function<bool()>& done, float realSeconds = 5) {
+    // Steps frames, giving the web worker real time, until done() or realSeconds have passed (room for
+    // a loaded machine: a passing run returns as soon as done()).
+    bool RunUntil(const std::function<bool()>& done, float realSeconds = 20) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(realSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

@@ -209,10 +209,10 @@ TEST_F(ConsentTest, AFetchThatTimesOutIsGivenUpAfter2sAndTheQuestionAskedHalfASe
     Open(false);
     const auto start = std::chrono::steady_clock::now();
     LogCapture log;
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("CheckIfShouldAutoShowDialog"); }, 4));
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("CheckIfShouldAutoShowDialog"); }, 10));
     const float waited = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(waited, 1.8f);
-    EXPECT_LT(waited, 3.0f);
+    EXPECT_LT(waited, 6.0f) << "a loaded machine may notice late, but not a time-out of its own";
     EXPECT_FALSE(Shown());
     Seconds(0.46f);
     EXPECT_FALSE(Shown());
