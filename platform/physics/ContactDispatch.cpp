@@ -12,15 +12,18 @@ namespace platform {
 
 namespace {
 
-// Calls fn on each component of obj whose class declares the call (bit) while live() holds.
+// Calls fn on each component of obj whose class declares the call (bit) while live() holds. The
+// caller has just checked live(): it is asked again only once a call has run.
 template <class Live, class Fn> void Send(GameObject& obj, uint32_t bit, Live&& live, Fn&& fn) {
     const auto& comps = obj.Components();
     const size_t n = comps.size(); // components added by a call wait for the next event
+    bool called = false;
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (!(c->GetType().callbacks & bit)) continue;
-        if (!live()) return;
+        if (called && !live()) return;
         if (c->IsDestroyed()) continue;
+        called = true;
         fn(*c);
     }
 }
