@@ -37,27 +37,21 @@ TriggerGrid::Item TriggerWorld::ItemOf(int32_t index, const ColliderSlot& s) {
     return it;
 }
 
-// Grids only for the layers some trigger meets: the triggers first, then what they may meet.
+// Every valid collider into its layer's list, in slot order; grids only for the layers some trigger meets.
 void TriggerWorld::BuildGrids() {
     triggers.clear();
     for (auto& items : layerItems) items.clear();
     uint32_t queried = 0;
     for (size_t i = 0; i < slots.colliders.size(); ++i) {
         ColliderSlot& s = slots.colliders[i];
-        if (!s.used || !s.valid || !s.trigger) continue;
-        s.sweep = s.body >= 0 && slots.bodies[size_t(s.body)].bullet;
-        triggers.push_back(ItemOf(int32_t(i), s));
-        queried |= settings.LayerCollisionMask(s.layer);
-    }
-    if (triggers.empty()) {
-        builtLayers = 0;
-        return;
-    }
-    for (size_t i = 0; i < slots.colliders.size(); ++i) {
-        ColliderSlot& s = slots.colliders[i];
-        if (!s.used || !s.valid || !((queried >> s.layer) & 1u)) continue;
-        if (!s.trigger) s.sweep = false;
-        layerItems[s.layer].push_back(ItemOf(int32_t(i), s));
+        if (!s.used || !s.valid) continue;
+        s.sweep = s.trigger && s.body >= 0 && slots.bodies[size_t(s.body)].bullet;
+        auto& items = layerItems[s.layer];
+        if (s.trigger) {
+            triggers.push_back({s.layer, uint32_t(items.size())});
+            queried |= settings.LayerCollisionMask(s.layer);
+        }
+        items.push_back(ItemOf(int32_t(i), s));
     }
     builtLayers = 0;
     for (int l = 0; l < Physics2D::kLayerCount; ++l) {
@@ -70,7 +64,8 @@ void TriggerWorld::BuildGrids() {
 void TriggerWorld::QueryTriggers() {
     newPairs.clear();
     using Item = TriggerGrid::Item;
-    for (const Item& ts : triggers) {
+    for (const TriggerAt& at : triggers) {
+        const Item& ts = layerItems[at.layer][at.index];
         const int32_t t = ts.slot;
         b2AABB box = ts.box;
         if (ts.flags & Item::kSweep) {

@@ -45,7 +45,11 @@ private:
     PairList pairs;
 
     // scratch, kept for its capacity
-    std::vector<TriggerGrid::Item> triggers;
+    struct TriggerAt {
+        uint8_t layer;
+        uint32_t index; // in layerItems[layer]
+    };
+    std::vector<TriggerAt> triggers;
     std::vector<TriggerGrid::Item> layerItems[Physics2D::kLayerCount];
     TriggerGrid grids[Physics2D::kLayerCount];
     uint32_t builtLayers = 0;
