@@ -160,9 +160,17 @@ void TitleScreenController::AdjustPosition() {
     GameObject* musicToggle = e.Find("MusicToggle");
     GameObject* soundToggle = e.Find("SoundToggle");
     const float th = BoxHalfExtents(titlePlane).y;
-    if (titlePlane) Place(titlePlane, {}, L.y - th);
+    // A narrow view (a phone held upright) has no room for the logo beside the board's icon row
+    // along the top: the logo and the buttons start below the row instead.
+    float top = L.y;
+    if (const TitleBoardController* board = titleBoardController.Get(); board && titlePlane) {
+        const float rowLeft = R.x - 5 * board->quitButtonWidth;
+        const float logoRight = titlePlane->transform().position().x + BoxHalfExtents(titlePlane).x;
+        if (rowLeft < logoRight) top = R.y - 1.5f - 3 * board->quitButtonHeight - 0.2f;
+    }
+    if (titlePlane) Place(titlePlane, {}, top - th);
     else Log::Warning("TitleScreenController: no TitlePlane");
-    if (buttonsPlane) Place(buttonsPlane, {}, L.y - 2.1f * th);
+    if (buttonsPlane) Place(buttonsPlane, {}, top - 2.1f * th);
     else Log::Warning("TitleScreenController: no ButtonsPlane");
     if (bottomPlane) Place(bottomPlane, {}, B.y);
     else Log::Warning("TitleScreenController: no BottomPlane");

@@ -163,6 +163,21 @@ TEST_F(TitleScreenTest, EverySizeChangeRunsTheLayoutAgainAndAsksForOneMorePromot
     EXPECT_EQ(titleBoard->lastScreenWidth, 400);
 }
 
+// Upright, the logo beside the board's icon row would run under it: it starts below the row instead.
+TEST_F(TitleScreenTest, OnANarrowScreenTheLogoStartsBelowTheIconRow) {
+    MakeTitle();
+    Frames(2);
+    Transform& logo = engine.Find("TitlePlane")->transform();
+    Transform* quit = titleBoard->transform().Find("QuitIcon");
+    ASSERT_TRUE(quit);
+    // From the row's bottom down to the logo's top (both boxes are a unit high).
+    auto gap = [&] { return (quit->position().y - 0.5f) - (logo.position().y + 0.5f); };
+    EXPECT_LT(gap(), 0) << "wide: the logo stands beside the row, from the top";
+    Screen::SetSize(400, 800);
+    Frames(1);
+    EXPECT_GT(gap(), 0) << "narrow: the logo starts below the row";
+}
+
 TEST_F(TitleScreenTest, QuitFlushesThePreferencesBeforeTheProcessEnds) {
     TitleScreenController* t = MakeTitle();
     Frames(1);
