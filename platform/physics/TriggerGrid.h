@@ -45,11 +45,24 @@ public:
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const int cell = y * nx + x;
-                for (int32_t i = start[cell], e = start[cell + 1]; i < e; ++i) {
-                    if (!b2TestOverlap(box, en[i].box)) continue;
-                    // Report a pair only in the cell holding the corner where both boxes begin.
-                    if (std::max(x0, en[i].cx) != x || std::max(y0, en[i].cy) != y) continue;
-                    f(it[i]);
+                // The hits of a run of entries first, without a branch an entry (which half of them
+                // would mispredict), then the calls in the entries' order.
+                for (int32_t i = start[cell], e = start[cell + 1]; i < e;) {
+                    int32_t hits[32];
+                    int n = 0;
+                    for (const int32_t stop = std::min(e, i + 32); i < stop; ++i) {
+                        const b2AABB& b = en[i].box;
+                        // As b2TestOverlap (a NaN gap counts as touching), and reported only in the
+                        // cell holding the corner where both boxes begin.
+                        const bool hit = !(b.lowerBound.x - box.upperBound.x > 0) &
+                                         !(b.lowerBound.y - box.upperBound.y > 0) &
+                                         !(box.lowerBound.x - b.upperBound.x > 0) &
+                                         !(box.lowerBound.y - b.upperBound.y > 0) & (std::max(x0, en[i].cx) == x) &
+                                         (std::max(y0, en[i].cy) == y);
+                        hits[n] = i;
+                        n += hit;
+                    }
+                    for (int k = 0; k < n; ++k) f(it[hits[k]]);
                 }
             }
         }
