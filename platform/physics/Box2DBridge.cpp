@@ -122,6 +122,7 @@ void Box2DBridge::CreateBody(int32_t i, Rigidbody2D& rb) {
     def.bullet = b.bullet;
     def.userData.pointer = uintptr_t(i + 1);
     b.body = world->CreateBody(&def);
+    bodiesChanged = true;
     b.rot = b.body->GetTransform().q;
     st.body = b.body;
 }
@@ -134,7 +135,10 @@ void Box2DBridge::SaveVelocity(int32_t i, Rigidbody2D& rb) {
     st.angularVelocity = body->GetAngularVelocity() * kRad2Deg;
 }
 
-void Box2DBridge::DestroyBody(int32_t i) { world->DestroyBody(slots.bodies[size_t(i)].body); }
+void Box2DBridge::DestroyBody(int32_t i) {
+    world->DestroyBody(slots.bodies[size_t(i)].body);
+    bodiesChanged = true;
+}
 
 void Box2DBridge::Teleport(Rigidbody2D& rb, Vec2 p, float angle) {
     auto& st = rb.state.value;
@@ -152,6 +156,7 @@ void Box2DBridge::Teleport(Rigidbody2D& rb, Vec2 p, float angle) {
 
 void Box2DBridge::DestroyFixtures(ColliderSlot& s) {
     assert(!world->IsLocked() && "colliders change outside the Box2D step only");
+    bodiesChanged = true; // the collider leaves or moves to another body: a mass is out of date
     for (b2Fixture* f : s.fixtures) f->GetBody()->DestroyFixture(f);
     s.fixtures.clear();
     if (s.staticBody) world->DestroyBody(s.staticBody);
@@ -167,6 +172,7 @@ void Box2DBridge::SyncSettings() {
     }
     if (settings.Version() != settingsVersion) {
         settingsVersion = settings.Version();
+        bodiesChanged = true;
         for (ColliderSlot& s : slots.colliders)
             for (b2Fixture* f : s.fixtures) f->Refilter();
     }
@@ -182,6 +188,7 @@ void Box2DBridge::SyncBodiesIn(float dt) {
             b.type = rb->bodyType;
             body->SetType(ToB2(b.type));
             b.massDirty = true;
+            bodiesChanged = true;
         }
         if (rb->gravityScale != b.gravityScale) body->SetGravityScale(b.gravityScale = rb->gravityScale);
         if (std::max(0.0f, rb->drag) != b.drag) body->SetLinearDamping(b.drag = std::max(0.0f, rb->drag));
@@ -192,6 +199,7 @@ void Box2DBridge::SyncBodiesIn(float dt) {
         if (rb->mass != b.mass) {
             b.mass = rb->mass;
             b.massDirty = true;
+            bodiesChanged = true;
         }
 
         // Game code moved the transform since the last step: the body jumps there. A transform
@@ -244,6 +252,7 @@ void Box2DBridge::SyncFixtures() {
         if (!s.used) continue;
         if (s.refilter) {
             s.refilter = false;
+            bodiesChanged = true; // its layer counts in who moves which body
             for (b2Fixture* f : s.fixtures) f->Refilter();
         }
         if (!s.valid) continue;
@@ -269,6 +278,8 @@ void Box2DBridge::SyncFixtures() {
     // whose solid colliders' layers meets a layer with a solid collider on a dynamic body can meet
     // nothing there, yet would cost an island and broadphase pairs each step: we move it ourselves
     // (IntegrateOwnBodies).
+    if (!bodiesChanged) return;
+    bodiesChanged = false;
     uint32_t dynamicLayers = 0;
     for (BodySlot& b : slots.bodies) {
         if (!b.used) continue;
@@ -310,6 +321,7 @@ void Box2DBridge::RebuildFixtures(int32_t index) {
         BodySlot& b = slots.bodies[size_t(s.body)];
         target = b.body;
         b.massDirty = true;
+        bodiesChanged = true;
         if (s.child) {
             s.relXf = b2MulT(b.body->GetTransform(), s.xf);
             moved = s.shape.Transformed(s.relXf);

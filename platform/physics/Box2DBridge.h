@@ -79,6 +79,9 @@ private:
     uint32_t settingsVersion = 0;
     Vec2 appliedGravity{0, 0};
     bool inStep = false;
+    // A body, a fixture, a type, a mass or the layer matrix changed since the bodies' masses and
+    // who moves them were last settled: settle them again at the next step.
+    bool bodiesChanged = true;
     PairList solidPairs;
 
     // scratch, kept for its capacity

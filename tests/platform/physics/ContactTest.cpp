@@ -60,6 +60,34 @@ TEST_F(ContactTest, KinematicBodyPushesADynamicOneThatAppearsLater) {
     EXPECT_GT(ball->transform().position().x, 0.5f) << "pushed along";
 }
 
+// The paddle is moved by us while nothing it can meet is dynamic; a ball that changes to a layer it
+// meets, or a body that turns dynamic, hands it back to Box2D at the next step.
+TEST_F(ContactTest, APaddleMeetsWhatChangesIntoItsReach) {
+    Physics2D::IgnoreLayerCollision(3, 4);
+    for (bool byLayer : {true, false}) {
+        SCOPED_TRACE(byLayer ? "layer" : "type");
+        Calls().clear();
+        GameObject* paddle = Make("Paddle", {-2, 0});
+        paddle->layer = 3;
+        Box(paddle, {0.5f, 2}, false);
+        Body(paddle, RigidbodyType2D::Kinematic, {2, 0});
+        AddProbe(paddle, "paddle");
+        GameObject* ball = Make("Ball", {0, 0});
+        ball->layer = byLayer ? 4 : 3;
+        Circle(ball, 0.25f, false);
+        Rigidbody2D* rb = Body(ball, byLayer ? RigidbodyType2D::Dynamic : RigidbodyType2D::Static);
+        Steps(2);
+        if (byLayer) ball->layer = 3;
+        else rb->bodyType = RigidbodyType2D::Dynamic;
+        Steps(60);
+        EXPECT_EQ(Calls(), (Strings{"paddle.CollisionEnter Ball"}));
+        EXPECT_GT(ball->transform().position().x, 0.5f) << "pushed along";
+        engine.Destroy(paddle);
+        engine.Destroy(ball);
+        Steps(1);
+    }
+}
+
 TEST_F(ContactTest, DisablingASolidColliderEndsItsContactAtOnce) {
     GameObject* floor = Make("Floor", {0, 0});
     BoxCollider2D* box = Box(floor, {10, 1}, false);
