@@ -1,11 +1,8 @@
 // The options and tutorial dialogs of the game screen, and the title's promotion popup.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "DialogFixture.h"
 #include "audio/SoundFxManager.h"
 #include "dialogs/MotionToggleButton.h"
 #include "dialogs/OptionsDialogController.h"
@@ -13,17 +10,12 @@
 #include "dialogs/TutorialDialogsController.h"
 #include "gameplay/GameEventManager.h"
 #include "gameplay/MotionComfort.h"
-#include "generated/RegisterFolders.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/PreferenceStore.h"
 #include "platform/Preferences.h"
 #include "platform/Time.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Application.h"
-#include "platform/setup/EngineServices.h"
 #include "widgets/ButtonController.h"
 #include "widgets/GenericButton.h"
 #include "widgets/LevelLauncher.h"
@@ -39,22 +31,10 @@ void OnPause() { events.push_back("pause"); }
 void OnUnpause() { events.push_back("unpause"); }
 void RecordHop(const std::string& scene) { hops.push_back(scene); }
 
-class GameDialogsTest : public ::testing::Test {
+// The dialog fixture with the game's pause events recorded, level hops and links caught.
+class GameDialogsTest : public DialogFixture {
 protected:
-    static constexpr float kFrame = 0.02f;
     GameDialogsTest() {
-        RegisterFolders();
-        dir = std::filesystem::temp_directory_path() /
-              ("nr_gamedialogs_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        engine.Add<PreferenceStore>(dir);
-        Screen::SetSize(800, 400);
-        GameObject* cam = engine.CreateObject("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>()->orthographicSize = 5;
-        GenericDialogController::isDialogVisible = false;
-        GenericDialogController::currentlyVisibleDialog = nullptr;
         GameEventManager::ResetForTests();
         GameEventManager::dialogIsVisible = false;
         GameEventManager::GamePause.Subscribe(GameEvent::Free<&OnPause>());
@@ -71,7 +51,6 @@ protected:
         LevelLauncher::goTo = nullptr;
         Application::SetUrlLauncher(nullptr);
         Time::SetTimeScale(1);
-        std::filesystem::remove_all(dir);
     }
 
     GenericButton* MakeButton(Component* owner, const std::string& name) {
@@ -97,17 +76,12 @@ protected:
         return o->AddComponent<TutorialDialogsController>();
     }
     bool Active(Component* c, const std::string& path) { return c->transform().Find(path)->gameObject().activeSelf(); }
-    void Frames(int n) { engine.Run(n, kFrame); }
     void Key(KeyCode k) {
         input.QueueKey(k, true);
         engine.Step(kFrame);
         input.QueueKey(k, false);
         engine.Step(kFrame);
     }
-
-    std::filesystem::path dir;
-    Engine engine;
-    InputSystem& input = AddEngineServices(engine);
 };
 
 TEST_F(GameDialogsTest, TheOptionsRestoreTheTimeScaleOfTheirFirstFrameAndRaiseThePauseEvents) {
