@@ -1,5 +1,9 @@
 #include "platform/physics/TriggerGrid.h"
 
+#include <cmath>
+
+#include "platform/SaturatingInt.h"
+
 namespace platform {
 
 void TriggerGrid::Build(const std::vector<Item>& in) {

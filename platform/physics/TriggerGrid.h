@@ -5,11 +5,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "platform/SaturatingInt.h"
 
 namespace platform {
 
@@ -69,8 +67,15 @@ public:
     }
 
 private:
-    int CellX(float v) const { return std::clamp(SaturatingInt(std::floor((v - origin.x) * inv)), 0, nx - 1); }
-    int CellY(float v) const { return std::clamp(SaturatingInt(std::floor((v - origin.y) * inv)), 0, ny - 1); }
+    int CellX(float v) const { return Cell((v - origin.x) * inv, nx); }
+    int CellY(float v) const { return Cell((v - origin.y) * inv, ny); }
+    // floor(t) clamped to [0, n - 1], NaN as 0, without a call to floor: inside the range, a cast of a
+    // positive value is its floor.
+    static int Cell(float t, int n) {
+        if (!(t > 0)) return 0;
+        if (t >= static_cast<float>(n - 1)) return n - 1;
+        return std::min(static_cast<int>(t), n - 1);
+    }
 
     float inv = 1;
     b2Vec2 origin{0, 0}, top{0, 0};
