@@ -277,7 +277,7 @@ void Box2DBridge::SyncFixtures() {
     // Box2D pairs solid fixtures only when one of their bodies is dynamic. A kinematic body none of
     // whose solid colliders' layers meets a layer with a solid collider on a dynamic body can meet
     // nothing there, yet would cost an island and broadphase pairs each step: we move it ourselves
-    // (IntegrateOwnBodies).
+    // (IntegrateOwnBody).
     if (!bodiesChanged) return;
     bodiesChanged = false;
     uint32_t dynamicLayers = 0;
@@ -373,31 +373,30 @@ void Box2DBridge::Step(float dt) {
     begins.clear();
     world->Step(dt, kVelocityIterations, kPositionIterations);
     inStep = false;
-    IntegrateOwnBodies(dt);
+    stepDt = dt;
 }
 
-void Box2DBridge::IntegrateOwnBodies(float dt) {
-    for (BodySlot& b : slots.bodies) {
-        if (!b.used || b.body->IsEnabled()) continue;
-        b2Vec2 v = b.body->GetLinearVelocity();
-        float w = b.body->GetAngularVelocity();
-        if (v.x == 0 && v.y == 0 && w == 0) continue;
-        // Box2D's own integration, its per-step limits included, so both paths move alike.
-        b2Vec2 translation = dt * v;
-        if (b2Dot(translation, translation) > b2_maxTranslationSquared) v *= b2_maxTranslation / translation.Length();
-        float rotation = dt * w;
-        if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
-        b2Vec2 p = b.body->GetPosition();
-        p += dt * v;
-        float angle = b.body->GetAngle() + dt * w;
-        b.body->SetTransform(p, angle);
-    }
+void Box2DBridge::IntegrateOwnBody(b2Body& body, float dt) {
+    b2Vec2 v = body.GetLinearVelocity();
+    float w = body.GetAngularVelocity();
+    if (v.x == 0 && v.y == 0 && w == 0) return;
+    // Box2D's own integration, its per-step limits included, so both paths move alike.
+    b2Vec2 translation = dt * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared) v *= b2_maxTranslation / translation.Length();
+    float rotation = dt * w;
+    if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
+    b2Vec2 p = body.GetPosition();
+    p += dt * v;
+    float angle = body.GetAngle() + dt * w;
+    body.SetTransform(p, angle);
 }
 
 void Box2DBridge::SyncBodiesOut() {
     for (BodySlot& b : slots.bodies) {
         if (!b.used || b.type == RigidbodyType2D::Static) continue;
         b2Body* body = b.body;
+        // A body we move ourselves takes its step here, in the same pass that writes it back.
+        if (!body->IsEnabled()) IntegrateOwnBody(*body, stepDt);
         const b2Vec2 pos = body->GetPosition();
         const float angle = body->GetAngle();
         if (b.restoreVelocity) body->SetLinearVelocity(b.savedVelocity);

@@ -43,6 +43,8 @@ public:
     // After the colliders' geometry is refreshed: fixtures, static bodies and masses follow it.
     void SyncFixtures();
     void Step(float dt);
+    // After Step: moves the bodies we move ourselves by the step's time, and writes every moved
+    // body's pose back to its transform.
     void SyncBodiesOut();
     void FindContacts();
 
@@ -67,7 +69,7 @@ private:
 
     void RebuildFixtures(int32_t index);
     void ApplyMass(BodySlot& b);
-    void IntegrateOwnBodies(float dt);
+    static void IntegrateOwnBody(b2Body& body, float dt);
     Vec2 BodyVelocity(int32_t body) const;
     void FindTouches();
 
@@ -79,6 +81,7 @@ private:
     uint32_t settingsVersion = 0;
     Vec2 appliedGravity{0, 0};
     bool inStep = false;
+    float stepDt = 0; // of the last Step
     // A body, a fixture, a type, a mass or the layer matrix changed since the bodies' masses and
     // who moves them were last settled: settle them again at the next step.
     bool bodiesChanged = true;
