@@ -52,11 +52,11 @@ public:
                         const b2AABB& b = en[i].box;
                         // As b2TestOverlap (a NaN gap counts as touching), and reported only in the
                         // cell holding the corner where both boxes begin.
-                        const bool hit = !(b.lowerBound.x - box.upperBound.x > 0) &
-                                         !(b.lowerBound.y - box.upperBound.y > 0) &
-                                         !(box.lowerBound.x - b.upperBound.x > 0) &
-                                         !(box.lowerBound.y - b.upperBound.y > 0) & (std::max(x0, en[i].cx) == x) &
-                                         (std::max(y0, en[i].cy) == y);
+                        const int hit = int(!(b.lowerBound.x - box.upperBound.x > 0)) &
+                                        int(!(b.lowerBound.y - box.upperBound.y > 0)) &
+                                        int(!(box.lowerBound.x - b.upperBound.x > 0)) &
+                                        int(!(box.lowerBound.y - b.upperBound.y > 0)) &
+                                        int(std::max(x0, en[i].cx) == x) & int(std::max(y0, en[i].cy) == y);
                         hits[n] = i;
                         n += hit;
                     }
