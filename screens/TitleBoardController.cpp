@@ -75,20 +75,18 @@ void TitleBoardController::AdjustPosition() {
         Log::Warning("TitleBoardController: camera, quit icon or a toggle missing, layout skipped");
         return;
     }
-    const float w = static_cast<float>(Screen::width());
     const Vec3 L = cam->ScreenToWorldPoint({0, laidOutTop, 0});
-    const Vec3 R = cam->ScreenToWorldPoint({w, laidOutTop, 0});
-    float left = L.x, right = R.x, top = R.y - 1.5f, topLeft = L.y - 1.5f;
+    float left = L.x, topLeft = L.y - 1.5f;
     if (Util::isTV()) {
         left = L.x + 0.5f;
-        right = R.x - 0.3f;
-        top = R.y - 0.2f - 1.5f;
         topLeft = L.y - 0.5f - 1.5f;
     }
     const Vec3 bp = transform().position();
-    const float qw = quitButtonWidth, qh = quitButtonHeight;
+    const IconRow row = IconRowOn(*cam);
+    const float qw = quitButtonWidth;
     const float m = BoxHalfExtents(&musicT->gameObject()).x;
-    const float y = top - qh + bp.y;
+    const float right = row.right;
+    const float y = row.y + bp.y;
     const float qz = quit->transform().position().z;
     auto place = [](GameObject& o, float x, float y, float z) { o.transform().SetPosition({x, y, z}); };
     place(*quit, right - m + bp.x, y, qz);
@@ -104,6 +102,22 @@ void TitleBoardController::AdjustPosition() {
         g->SetActive(false);
     }
     if (Camera* main = Camera::main()) cameraOriginalPosition = main->transform().position();
+}
+
+TitleBoardController::IconRow TitleBoardController::IconRowOn(const Camera& cam) const {
+    const float top = LayoutTop();
+    const Vec3 R = cam.ScreenToWorldPoint({static_cast<float>(Screen::width()), top, 0});
+    IconRow row;
+    row.right = Util::isTV() ? R.x - 0.3f : R.x;
+    row.y = (Util::isTV() ? R.y - 0.2f - 1.5f : R.y - 1.5f) - quitButtonHeight;
+    // The help icon ends the row on the left; the icons are as tall as the quit icon (its half height is
+    // twice quitButtonHeight).
+    const Transform* help = transform().Find("HelpIcon");
+    const Transform* music = transform().Find("MusicToggle");
+    const float end = help ? BoxHalfExtents(&help->gameObject()).x : music ? BoxHalfExtents(&music->gameObject()).x : 0;
+    row.left = row.right - 4 * quitButtonWidth - 2 * end;
+    row.bottom = row.y - 2 * quitButtonHeight;
+    return row;
 }
 
 void TitleBoardController::HandleButtonClick(GenericButton& button) {

@@ -34,5 +34,11 @@ public:
     void ShowWithoutTween();
     void UpdateButtons();
     void AdjustPosition();
+    // Where AdjustPosition lays the icon row on this camera, in world units: the centre line of the row,
+    // the right edge it works leftwards from, and the row's left and bottom edges.
+    struct IconRow {
+        float y, right, left, bottom;
+    };
+    IconRow IconRowOn(const platform::Camera& cam) const;
     void HandleButtonClick(GenericButton& button) override;
 };

@@ -164,9 +164,9 @@ void TitleScreenController::AdjustPosition() {
     // along the top: the logo and the buttons start below the row instead.
     float top = L.y;
     if (const TitleBoardController* board = titleBoardController.Get(); board && titlePlane) {
-        const float rowLeft = R.x - 5 * board->quitButtonWidth;
+        const TitleBoardController::IconRow row = board->IconRowOn(*cam);
         const float logoRight = titlePlane->transform().position().x + BoxHalfExtents(titlePlane).x;
-        if (rowLeft < logoRight) top = R.y - 1.5f - 3 * board->quitButtonHeight - 0.2f;
+        if (row.left < logoRight) top = row.bottom - 0.2f;
     }
     if (titlePlane) Place(titlePlane, {}, top - th);
     else Log::Warning("TitleScreenController: no TitlePlane");
