@@ -208,28 +208,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     const float gainR = v.volume * (v.pan < 0.0f ? 1.0f + v.pan : 1.0f);
     const bool stereo = clip.Channels() == 2;
     double pos = v.position;
-    int i = 0;
-    // Away from the clip's end both neighbours are inside it: the same sums, without the end's checks.
-    const double inside = end - 1.0;
-    if (stereo) {
-        for (; i < frames && pos >= 0 && pos < inside; ++i, pos += v.step) {
-            const auto i0 = static_cast<int64_t>(pos);
-            const auto frac = static_cast<float>(pos - static_cast<double>(i0));
-            const float* a = s + 2 * i0;
-            out[2 * i] += (a[0] + (a[2] - a[0]) * frac) * gainL;
-            out[2 * i + 1] += (a[1] + (a[3] - a[1]) * frac) * gainR;
-        }
-    } else {
-        for (; i < frames && pos >= 0 && pos < inside; ++i, pos += v.step) {
-            const auto i0 = static_cast<int64_t>(pos);
-            const auto frac = static_cast<float>(pos - static_cast<double>(i0));
-            const float* a = s + i0;
-            const float m = a[0] + (a[1] - a[0]) * frac;
-            out[2 * i] += m * gainL;
-            out[2 * i + 1] += m * gainR;
-        }
-    }
-    for (; i < frames; ++i) {
+    for (int i = 0; i < frames; ++i) {
         if (pos >= end) {
             if (!v.loop) {
                 End(v);
