@@ -408,9 +408,7 @@ namespace {
 constexpr size_t kListRoom = 16, kChildListRoom = 32, kChildRoom = 4;
 // Freed lists and names kept for later copies: a scene's worth at most.
 constexpr size_t kSpares = 4096;
-} // namespace
 
-namespace {
 // The spare lists' own storage is taken once, whole, rather than grown on some later free.
 template <class T> void KeepSpare(std::vector<T>& spares, T&& item) {
     if (spares.capacity() < kSpares) spares.reserve(kSpares);
